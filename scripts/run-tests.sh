@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the demo and runs the whole test suite inside a private X server (Xvfb, 1280x720x24).
+# Tests never touch a real sound device: OpenAL is given its null backend, and the tests that
+# record audio choose the wave backend themselves.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-}
+cmake --build "$build" -j"$(nproc)"
+cd "$build"
+export ALSOFT_DRIVERS=null
+xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" ctest --output-on-failure ${CTEST_ARGS:-}

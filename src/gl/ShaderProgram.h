@@ -1,0 +1,22 @@
+#pragma once
+
+#include <GL/glew.h>
+
+#include <vector>
+
+class ShaderObject;
+
+// A program linked from shader objects, in list order. A link failure writes the program's
+// info log to standard error and throws it as `const char*`.
+class ShaderProgram {
+public:
+    ShaderProgram() = default;
+    explicit ShaderProgram(std::vector<ShaderObject*>& shaders);
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+    ShaderProgram(ShaderProgram&& other) noexcept;
+    ShaderProgram& operator=(ShaderProgram&& other) noexcept;
+
+    GLuint name = 0;
+};
