@@ -1,0 +1,583 @@
+#!/usr/bin/env python3
+"""Writes the soundtrack files res/korvane.sng and res/korvane.pat from the score below.
+
+The score is written per channel as rows of 16 ticks (a tick is a sixteenth of a row; a row
+lasts 44096 samples, about one second, and is read as one 4/4 bar at 240 bpm with a half-time
+feel: kick on 1, snare on 3). Cell tokens, separated by blanks, each one tick long unless a
+length follows after a colon ("E5:4" is a note-on and three holds):
+
+    A4, C#5 ...   note-on with the pattern's instrument
+    A4/k          note-on with instrument k of the channel's kit
+    ~A4           legato: the envelope does not restart from zero
+    .             hold (the note, or its release, goes on)
+    -             note-off: the note fades with its instrument's release
+
+Drum parts are written as lanes of 16 characters ("x...x...") and merged. Chord-following
+parts (bass, arpeggio, pad) are made from chord names and a figure.
+
+Instrument volumes and times are the sound as heard: `attack` is the time the level takes to
+climb to `volume`, `release` the time it takes to fall from `volume` to silence. The files
+store times per full level (the envelope moves by 1/(44100 * time) per sample), so the
+writer divides by the volume.
+
+Usage: compose_korvane.py [--out DIR]   (default: the res/ folder beside this script's tools/)
+"""
+
+import argparse
+import pathlib
+import sys
+
+TICKS_PER_ROW = 16
+# The reader fetches lines with a 50-byte buffer: a line of 49 or more characters would be
+# split and its remainder read as a further event or row.
+MAX_LINE = 48
+CHANNEL_COUNT = 8
+SOUNDING_CHANNELS = 5
+
+SEMITONES = {'C': 0, 'C#': 1, 'Db': 1, 'D': 2, 'D#': 3, 'Eb': 3, 'E': 4, 'F': 5,
+             'F#': 6, 'Gb': 6, 'G': 7, 'G#': 8, 'Ab': 8, 'A': 9, 'A#': 10, 'Bb': 10, 'B': 11}
+
+
+def parse_pitch(name):
+    """'G#4' -> (8, 4): semitone within the octave and octave (A4 = 440 Hz)."""
+    letters, octave = name[:-1], int(name[-1])
+    if letters not in SEMITONES or not 0 <= octave <= 8:
+        raise ValueError(f'bad pitch {name!r}')
+    return SEMITONES[letters], octave
+
+
+def pitch_name(semitone, octave):
+    names = ['C', 'C#', 'D', 'D#', 'E', 'F', 'F#', 'G', 'G#', 'A', 'A#', 'B']
+    return f'{names[semitone]}{octave}'
+
+
+def transpose(name, semitones):
+    semi, octave = parse_pitch(name)
+    index = semi + 12 * octave + semitones
+    return pitch_name(index % 12, index // 12)
+
+
+class Instrument:
+    """Sustain level plus attack and release as heard, in seconds."""
+
+    def __init__(self, volume, attack, release):
+        self.volume, self.attack, self.release = volume, attack, release
+
+    def envelope(self, legato):
+        attack = 0.0 if legato or self.attack == 0 else self.attack / self.volume
+        return attack, self.release / self.volume
+
+
+# ---------------------------------------------------------------------------------------
+# Instruments per channel. Levels are chosen so that the loudest moment of all five voices
+# together stays well inside full scale: the noise's rare peaks reach about 4.6 standard
+# deviations (320 x its volume).
+
+MUTE = Instrument(1.0, 0.0, 0.0)   # only for silencing a voice that has never played
+
+KITS = {
+    0: {  # square: bass
+        'b': Instrument(0.08, 0.0, 0.03),
+        'bl': Instrument(0.08, 0.0, 0.25),   # long tail for the last chord
+        'bs': Instrument(0.07, 0.25, 0.3),   # soft swell for the intro
+        'm': MUTE,
+    },
+    1: {  # saw: lead
+        'l': Instrument(0.12, 0.004, 0.06),
+        'lf': Instrument(0.12, 0.004, 0.6),  # the last chord
+        'm': MUTE,
+    },
+    2: {  # triangle: pad, and the kick
+        'p': Instrument(0.13, 0.06, 0.05),    # pad between kicks
+        'ps': Instrument(0.13, 0.6, 0.5),     # slow swell of the intro
+        'pf': Instrument(0.13, 0.01, 0.6),    # the last chord
+        'k': Instrument(0.30, 0.002, 0.04),   # kick: a falling low thump
+        'm': MUTE,
+    },
+    3: {  # noise: drums
+        'h': Instrument(0.00030, 0.0, 0.02),  # closed hat
+        'o': Instrument(0.00028, 0.0, 0.16),  # open hat
+        'g': Instrument(0.00045, 0.0, 0.03),  # ghost snare
+        's': Instrument(0.00100, 0.0, 0.03),  # snare: crack, then a quieter body
+        't': Instrument(0.00050, 0.0, 0.07),
+        'c': Instrument(0.00070, 0.0, 0.9),   # crash
+        'w': Instrument(0.00060, 1.9, 0.05),  # swell under the burning picture
+        'm': MUTE,
+        # snare roll of the last scene-1 row, getting louder
+        **{f'r{i}': Instrument(0.0002 + 0.00004 * i, 0.0, 0.03) for i in range(16)},
+    },
+    4: {  # saw: arpeggio and second voice
+        'a': Instrument(0.05, 0.002, 0.04),
+        'as': Instrument(0.045, 0.01, 0.04),  # softer, intro
+        'v': Instrument(0.075, 0.004, 0.06),  # second voice under the lead
+        'af': Instrument(0.060, 0.004, 0.6),  # the last chord
+        'm': MUTE,
+    },
+}
+
+HOLD = '.'
+OFF = '-'
+
+
+class Cell:
+    def __init__(self, pitch, inst, legato):
+        self.pitch, self.inst, self.legato = pitch, inst, legato
+
+
+def seq(text):
+    """Expands a row written as tokens (with optional ':length') into 16 tokens."""
+    tokens = []
+    for token in text.split():
+        word, _, length = token.partition(':')
+        count = int(length) if length else 1
+        tokens.append(word)
+        tokens.extend([HOLD] * (count - 1))
+    if len(tokens) != TICKS_PER_ROW:
+        raise ValueError(f'{len(tokens)} ticks in {text!r}')
+    return tokens
+
+
+def parse_cells(tokens, default_inst):
+    cells = []
+    for token in tokens:
+        if token in (HOLD, OFF):
+            cells.append(token)
+            continue
+        legato = token.startswith('~')
+        token = token.lstrip('~')
+        pitch, _, inst = token.partition('/')
+        parse_pitch(pitch)
+        cells.append(Cell(pitch, inst or default_inst, legato))
+    return cells
+
+
+# ---------------------------------------------------------------------------------------
+# Harmony: the piece is in A minor.
+
+CHORDS = {
+    'Am': ('A', 'C', 'E'), 'F': ('F', 'A', 'C'), 'C': ('C', 'E', 'G'), 'G': ('G', 'B', 'D'),
+    'Dm': ('D', 'F', 'A'), 'Em': ('E', 'G', 'B'), 'E': ('E', 'G#', 'B'),
+}
+
+
+def chord_tone(chord, degree, low):
+    """Degree 0/1/2 = root/third/fifth, +3 per octave above; the root sits at or above `low`."""
+    root = CHORDS[chord][0]
+    octave = int(low[-1])
+    if SEMITONES[root] + 12 * octave < SEMITONES[low[:-1]] + 12 * octave:
+        octave += 1
+    base = f'{root}{octave}'
+    steps = {0: 0}
+    names = CHORDS[chord]
+    for i in (1, 2):
+        steps[i] = (SEMITONES[names[i]] - SEMITONES[root]) % 12
+    return transpose(base, steps[degree % 3] + 12 * (degree // 3))
+
+
+def figure(chord, text, low, inst=None):
+    """A figure over a chord: digits are chord degrees (0 root, 1 third, 2 fifth, 3 octave..),
+    written like seq() tokens, e.g. '0:3 - 3 - 2:2'."""
+    out = []
+    for token in text.split():
+        word, colon, length = token.partition(':')
+        legato = word.startswith('~')
+        word = word.lstrip('~')
+        if word[0].isdigit():
+            word = chord_tone(chord, int(word), low) + (f'/{inst}' if inst else '')
+        word = '~' * legato + word
+        out.append(word + colon + length)
+    return seq(' '.join(out))
+
+
+LANES = {'hat': 'h', 'open': 'o', 'snare': 's', 'crash': 'c', 'swell': 'w'}
+
+
+def drums(**lanes):
+    """Noise lanes of 16 characters, merged in the order given (later lanes win). An 'x'
+    is a hit of the lane's instrument (LANES); any other letter names a kit instrument.
+    Each hit is a note-on and, after its tail, a note-off; the snare steps down to a
+    quieter body for its second tick."""
+    tails = {'h': 1, 'o': 2, 'g': 1, 's': 2, 'c': 1, 'w': 16}
+    cells = [HOLD] * TICKS_PER_ROW
+    for lane, hits in lanes.items():
+        if len(hits) != TICKS_PER_ROW:
+            raise ValueError(f'drum lane {hits!r}')
+        for tick, hit in enumerate(hits):
+            if hit == '.':
+                continue
+            inst = LANES[lane] if hit == 'x' else hit
+            cells[tick] = f'C4/{inst}'
+            if inst == 's' and tick + 1 < TICKS_PER_ROW:
+                cells[tick + 1] = 'C4/t'
+            off = tick + tails[inst]
+            if off < TICKS_PER_ROW:
+                cells[off] = OFF
+    return cells
+
+
+def kick_pad(kicks, pads):
+    """Triangle: a kick (two falling pitches, then its release) at every 'x' of `kicks`;
+    between kicks the pad note of `pads` (one pitch per kick, or one for all) swells in and
+    is let go one tick before the next kick, so the pad breathes with the groove."""
+    cells = [HOLD] * TICKS_PER_ROW
+    hits = [t for t, c in enumerate(kicks) if c == 'x']
+    if pads is None or isinstance(pads, str):
+        pads = [pads] * len(hits)
+    for i, tick in enumerate(hits):
+        cells[tick] = 'E2/k'
+        if tick + 1 < TICKS_PER_ROW:
+            cells[tick + 1] = 'A1/k'
+        if tick + 2 < TICKS_PER_ROW:
+            cells[tick + 2] = OFF
+        nxt = hits[i + 1] if i + 1 < len(hits) else TICKS_PER_ROW
+        pad = pads[i]
+        if pad and tick + 3 < nxt - 1:
+            cells[tick + 3] = f'{pad}/p'
+            cells[nxt - 1] = OFF
+    return cells
+
+
+# ---------------------------------------------------------------------------------------
+# The score. Each part is a list of 48 row entries: (pattern name, tokens, instrument).
+
+class Part:
+    def __init__(self, channel, role):
+        self.channel, self.role = channel, role
+        self.rows = []
+
+    def add(self, name, tokens, inst, count=1):
+        cells = parse_cells(tokens, inst)
+        for _ in range(count):
+            self.rows.append((name, cells, inst))
+
+
+INTRO = ['Am', 'Am', 'F', 'F', 'C', 'C', 'G', 'G', 'Am', 'F', 'C', 'G', 'Dm', 'F', 'E', 'E']
+DROP = ['Am', 'F', 'C', 'G', 'Am', 'F', 'C', 'G', 'F', 'G', 'Em', 'Am', 'F', 'G', 'E', 'E']
+CLIMAX = ['Am', 'F', 'C', 'G', 'Am', 'F', 'C', 'G', 'Dm', 'Am', 'F', 'G', 'F', 'G', 'E', 'Am']
+PROGRESSION = INTRO + DROP + CLIMAX
+ROWS = len(PROGRESSION)
+
+REST = seq('-:16')
+
+
+def bass_part():
+    part = Part(0, 'square bass')
+    part.add('silent', REST, 'm', 4)
+    # rows 4-7: long soft roots, two rows per chord
+    for chord in ('C', 'G'):
+        part.add(f'intro swell {chord}', figure(chord, '0:16', 'A1'), 'bs')
+        part.add('intro hold', seq('.:12 -:4'), 'bs')
+    # rows 8-13: eighth-note pulse; rows 14-15: driving sixteenths on E
+    for chord in INTRO[8:12]:
+        part.add(f'eighths {chord}', figure(chord, '0:3 - 0:3 - 0:3 - 0:3 -', 'A1'), 'b')
+    for chord in INTRO[12:14]:
+        part.add(f'pulse {chord}', figure(chord, '0:3 - 0:3 - 0:3 - 0 - 3 -', 'A1'), 'b')
+    part.add('drive E', figure('E', '0 - 0 - 0 - 0 - 0 - 0 - 3 - 3 -', 'A1'), 'b')
+    part.add('drive E rise', figure('E', '0 - 0 - 3 - 3 - 0 - 3 - 0:4', 'A1'), 'b')
+    # scene 2: the groove
+    groove = '0:3 - 0 - 3 - 0:2 - 0 2 - 3 -'
+    for chord in DROP[:14]:
+        part.add(f'groove {chord}', figure(chord, groove, 'A1'), 'b')
+    part.add('groove E', figure('E', groove, 'A1'), 'b')
+    part.add('fill E', figure('E', '0 - 3 - 2 - 0 - 3 2 1 0 3:2 -:2', 'A1'), 'b')
+    # scene 3: busier octaves
+    climax = '0 - 3 - 0 - 3 0 - 0 3 - 0 - 2 -'
+    for chord in CLIMAX[:15]:
+        part.add(f'climax {chord}', figure(chord, climax, 'A1'), 'b')
+    part.add('last chord', seq('A2/bl:4 -:12'), 'b')
+    return part
+
+
+def lead_part():
+    part = Part(1, 'saw lead')
+    part.add('silent', REST, 'm', 8)
+    # scene 1: the motif in long notes, answered
+    intro = [
+        'A4:4 C5:4 E5:6 -:2',
+        'C5:8 A4:6 -:2',
+        'G4:4 C5:4 E5:6 -:2',
+        'D5:8 B4:6 -:2',
+        # the picture burns: the line climbs
+        'A4:2 D5:2 F5:4 E5:2 D5:2 A4:4',
+        'A4:2 C5:2 F5:2 A5:2 G5:2 F5:2 E5:2 C5:2',
+        'E5:12 D5:2 B4:2',
+        'G#4:2 B4:2 E5:8 -:4',
+    ]
+    for i, row in enumerate(intro):
+        part.add(f'intro {8 + i} {INTRO[8 + i]}', seq(row), 'l')
+    # scene 2: the theme, call (Am F) and response (C G), then a B phrase
+    theme = [
+        'A4:2 C5:2 E5:4 D5:2 C5:2 D5:2 E5:2',
+        'C5:6 A4:2 C5:4 -:4',
+        'G4:2 C5:2 E5:4 D5:2 C5:2 B4:2 C5:2',
+        'D5:8 B4:4 -:4',
+        'A4:2 C5:2 E5:4 D5:2 C5:2 D5:2 E5:2',
+        'C5:2 A4:2 C5:2 E5:6 -:4',
+        'G5:4 E5:4 D5:2 C5:2 D5:4',
+        'B4:6 G4:2 B4:2 D5:4 -:2',
+        'C5:4 A4:4 C5:2 D5:2 E5:4',
+        'D5:4 B4:4 D5:2 E5:2 G5:4',
+        'E5:4 B4:2 E5:2 G5:2 B5:2 G5:2 E5:2',
+        'A5:2 E5:2 C5:2 A4:2 E5:6 -:2',
+        'F5:4 E5:2 C5:2 A4:4 C5:4',
+        'D5:4 B4:2 G4:2 B4:4 D5:4',
+        'E5:4 G#4:2 B4:2 E5:4 D5:2 B4:2',
+        'G#4:8 -:8',
+    ]
+    for i, row in enumerate(theme):
+        part.add(f'theme {16 + i} {DROP[i]}', seq(row), 'l')
+    # scene 3: the theme an octave up where it sits well, then the climax phrase
+    climax = [
+        'E5:2 A5:2 E5:2 C5:2 D5:2 C5:2 D5:2 E5:2',
+        'C5:6 A4:2 C5:2 E5:2 F5:4',
+        'G5:2 E5:2 C5:2 E5:2 D5:2 C5:2 B4:2 C5:2',
+        'D5:6 B4:2 G4:2 B4:2 D5:4',
+        'E5:2 A5:2 E5:2 C5:2 D5:2 C5:2 D5:2 E5:2',
+        'C5:6 A4:2 C5:2 F5:2 E5:4',
+        'G5:4 E5:4 G5:4 C5:4',
+        'G4:2 B4:2 D5:4 B4:2 D5:2 E5:4',
+        'D5:2 F5:2 A5:2 F5:2 D5:4 F5:4',
+        'E5:6 C5:2 A4:4 C5:4',
+        'F5:4 A5:4 G5:2 F5:2 E5:2 C5:2',
+        'D5:4 G5:4 B4:4 D5:4',
+        'C5:4 F5:4 E5:6 C5:2',
+        'D5:4 B4:4 D5:4 G4:4',
+        'E5:4 G#4:2 B4:2 D5:4 B4:2 G#4:2',
+        'E5/lf:4 -:12',
+    ]
+    for i, row in enumerate(climax):
+        part.add(f'climax {32 + i} {CLIMAX[i]}', seq(row), 'l')
+    return part
+
+
+def pad_part():
+    part = Part(2, 'triangle pad and kick')
+    # scene 1: slow swells of the chord's third, two rows per chord
+    for chord in ('Am', 'F', 'C', 'G'):
+        part.add(f'swell {chord}', figure(chord, '1:16', 'A3', 'ps'), 'ps')
+        part.add('swell hold', seq('.:12 -:4'), 'ps')
+    # rows 8-9: the pad alone; 10-11 the kick enters on 1, 12-13 on 1 and 3
+    for chord in INTRO[8:10]:
+        part.add(f'pad {chord}', figure(chord, '1:14 -:2', 'A3', 'ps'), 'ps')
+    for chord in INTRO[10:12]:
+        third = chord_tone(chord, 1, 'A3')
+        part.add(f'kick 1 {chord}', kick_pad('x...............', third), 'p')
+    for chord in INTRO[12:14]:
+        third = chord_tone(chord, 1, 'A3')
+        part.add(f'kick 1 3 {chord}', kick_pad('x.......x.......', third), 'p')
+    part.add('four kicks E', kick_pad('x...x...x...x...', None), 'p')
+    part.add('kick build E', kick_pad('x...x...x.x.x.x.', None), 'p')
+    # scene 2: the groove
+    for i, chord in enumerate(DROP[:15]):
+        tones = [chord_tone(chord, 1, 'A3'), chord_tone(chord, 2, 'A3')]
+        kicks = 'x.....x...x.....' if i % 2 == 0 else 'x.........x.....'
+        pads = [tones[0], None, tones[1]] if i % 2 == 0 else [tones[0], tones[1]]
+        part.add(f'groove {chord} {"a" if i % 2 == 0 else "b"}', kick_pad(kicks, pads), 'p')
+    part.add('fill E', kick_pad('x.....x.x.x.x...', None), 'p')
+    # scene 3: a kick on every half-time beat
+    for chord in CLIMAX[:15]:
+        tones = [chord_tone(chord, d, 'A3') for d in (1, 2)]
+        part.add(f'beat {chord}', kick_pad('x.......x.......', tones), 'p')
+    part.add('last chord', seq('A3/pf:6 -:10'), 'p')
+    return part
+
+
+def drum_part():
+    part = Part(3, 'noise drums')
+    part.add('silent', REST, 'm', 8)
+    part.add('hats 4', drums(hat='x...x...x...x...'), 'h', 2)
+    # the picture burns: hats thicken, then a swell of noise
+    part.add('hats 8', drums(hat='x.x.x.x.x.x.x.x.', snare='........x.......'), 'h', 2)
+    part.add('swell', drums(swell='x...............'), 'w')
+    part.add('swell on', seq('.:16'), 'w')
+    part.add('snare 4', drums(hat='..x...x...x...x.', snare='x...x...x...x...'), 'h')
+    # the picture falls into pixels: a roll that gets denser and louder
+    roll = [f'C4/r{i}' if i % 2 == 0 or i >= 8 else OFF for i in range(16)]
+    part.add('roll', roll, 'r0')
+    hats = 'x...x...x...x...'
+    backbeat = '........x.......'
+    part.add('groove crash', drums(hat='............x...', snare=backbeat, crash='x' + '.' * 15), 'h')
+    for i in range(13):
+        if i % 4 == 2:
+            part.add('groove ghost', drums(hat=hats, snare='........x..g..g.'), 'h')
+        else:
+            part.add('groove', drums(hat=hats, open='..............o.', snare=backbeat), 'h')
+    part.add('fill 8ths', drums(hat='x...x...........', snare='........x...x.x.'), 'h')
+    part.add('fill roll', drums(hat='x.x.............', snare='....x...x.x.x.g.'), 'h')
+    sixteen = 'x.x.x.x.x.x.x.x.'
+    part.add('climax crash', drums(hat='....x.x...x.x.x.', snare=backbeat, crash='x' + '.' * 15), 'h')
+    for i in range(14):
+        if i % 4 == 2:
+            part.add('climax fill', drums(hat=sixteen, snare='........x..gx.x.'), 'h')
+        else:
+            part.add('climax', drums(hat=sixteen, open='..............o.', snare=backbeat), 'h')
+    part.add('last crash', drums(crash='x' + '.' * 15), 'c')
+    return part
+
+
+def arp_part():
+    part = Part(4, 'saw arpeggio, second voice')
+    # rows 0-7: soft eighths, two rows per chord
+    for chord in INTRO[0:8]:
+        part.add(f'intro {chord}', figure(chord, '0 -:3 1 -:3 2 -:3 1 -:3', 'A3', 'as'), 'as')
+    # rows 8-13: sixteenths
+    for chord in INTRO[8:14]:
+        part.add(f'arp {chord}', figure(chord, '0 - 1 - 2 - 3 - 2 - 1 - 0 - 1 -', 'A3'), 'a')
+    # row 14-15: climbing faster, the picture collapses
+    part.add('climb E', figure('E', '0 - 1 - 2 - 3 - 1 - 2 - 3 - 4 -', 'A3'), 'a')
+    part.add('collapse E', figure('E', '0 1 2 3 4 5 6 7 6 5 4 3 -:4', 'E3'), 'a')
+    # scene 2: arpeggio, climbing figure
+    for chord in DROP[:15]:
+        part.add(f'arp {chord}', figure(chord, '0 - 2 - 3 - 2 - 4 - 3 - 2 - 1 -', 'A3'), 'a')
+    part.add('fill E', figure('E', '3 2 1 0 3 2 1 0 4 3 2 1 4 3 -:2', 'A3'), 'a')
+    # scene 3: a second voice a third/sixth under the lead, then arpeggios for the ending
+    second = [
+        'C5:2 E5:2 C5:2 A4:2 B4:2 A4:2 B4:2 C5:2',
+        'A4:6 F4:2 A4:2 C5:2 C5:4',
+        'E5:2 C5:2 G4:2 C5:2 B4:2 G4:2 G4:2 G4:2',
+        'B4:6 G4:2 D4:2 G4:2 B4:4',
+        'C5:2 E5:2 C5:2 A4:2 B4:2 A4:2 B4:2 C5:2',
+        'A4:6 F4:2 A4:2 C5:2 C5:4',
+        'E5:4 C5:4 E5:4 G4:4',
+        'D4:2 G4:2 B4:4 G4:2 B4:2 C5:4',
+    ]
+    for i, row in enumerate(second):
+        part.add(f'second {32 + i} {CLIMAX[i]}', seq(row), 'v')
+    for chord in CLIMAX[8:15]:
+        part.add(f'arp up {chord}', figure(chord, '0 1 2 3 4 5 4 3 2 1 0 1 2 3 4 5', 'A3'), 'a')
+    part.add('last chord', seq('C5/af:4 -:12'), 'a')
+    return part
+
+
+PARTS = [bass_part, lead_part, pad_part, drum_part, arp_part]
+
+SECTIONS = {0: 'scene 1: metaballs, the intro builds',
+            8: 'lead and hats enter',
+            10: 'the picture burns',
+            14: 'dominant: build up',
+            15: 'the picture falls into pixels',
+            16: 'scene 2: Life, the drop',
+            24: 'second phrase',
+            31: 'fill',
+            32: 'scene 3: torus, the climax',
+            40: 'climax phrase',
+            47: 'last chord, released to silence'}
+
+
+# ---------------------------------------------------------------------------------------
+# Writing the files.
+
+def number(value):
+    text = f'{value:.6f}'.rstrip('0').rstrip('.')
+    return text if text not in ('', '-0') else '0'
+
+
+def pattern_lines(channel, cells, default_inst):
+    """Event lines of one pattern: envelope and volume lines before a note-on whenever they
+    change; at the start the pattern's own instrument is set, so a note held over from the
+    previous row is released as its instrument says."""
+    kit = KITS[channel]
+    lines = []
+    inst = kit[default_inst]
+    env = inst.envelope(False)
+    vol = inst.volume
+    lines.append(f'% {number(env[0])} {number(env[1])}')
+    lines.append(f'! {number(vol)}')
+    sounding = False
+    for cell in cells:
+        if cell == HOLD:
+            lines.append('-2 0')
+            continue
+        if cell == OFF:
+            lines.append('-1 0')
+            sounding = False
+            continue
+        inst = kit[cell.inst]
+        want_env = inst.envelope(cell.legato or sounding)
+        if want_env != env:
+            env = want_env
+            lines.append(f'% {number(env[0])} {number(env[1])}')
+        if inst.volume != vol:
+            vol = inst.volume
+            lines.append(f'! {number(vol)}')
+        semi, octave = parse_pitch(cell.pitch)
+        lines.append(f'{semi} {octave}')
+        sounding = True
+    return lines
+
+
+def check_start(channel, cells, default_inst):
+    """A voice that has never played sounds at full level until its first note: its first
+    pattern must begin with a note-on, or with a note-off that cuts at once."""
+    first = cells[0]
+    if first == HOLD or (first == OFF and KITS[channel][default_inst].release != 0):
+        raise ValueError(f'channel {channel} would sound before its first note')
+
+
+def build():
+    parts = [make() for make in PARTS]
+    pattern_text = ['/ korvane: patterns, written by',
+                    '/ tools/compose_korvane.py (edit the score',
+                    '/ there). Lines: "# ch" starts a pattern,',
+                    '/ "% attack release" (s per full level),',
+                    '/ "! volume", "note octave" (-1 off,',
+                    '/ -2 hold). 16 note lines per pattern.']
+    numbers = {}
+    for part in parts:
+        if len(part.rows) != ROWS:
+            raise ValueError(f'{part.role}: {len(part.rows)} rows')
+        pattern_text.append('/')
+        pattern_text.append(f'/ == channel {part.channel}: {part.role}')
+        seen = {}
+        for name, cells, default_inst in part.rows:
+            key = _pattern_key(cells, default_inst)
+            if key in seen:
+                continue
+            if not seen:
+                check_start(part.channel, cells, default_inst)
+            seen[key] = len(seen) + 1
+            pattern_text.append(f'/ {part.channel}.{seen[key]} {name}')
+            pattern_text.append(f'# {part.channel}')
+            pattern_text.extend(pattern_lines(part.channel, cells, default_inst))
+        numbers[part.channel] = [seen[_pattern_key(cells, inst)] for _, cells, inst in part.rows]
+
+    song_text = ['/ korvane: song rows, written by',
+                 '/ tools/compose_korvane.py. A row is 16',
+                 '/ ticks (44096 samples); numbers are the',
+                 '/ pattern per channel: square bass, saw',
+                 '/ lead, triangle pad+kick, noise drums,',
+                 '/ saw arpeggio; 5-7 unused.']
+    for row in range(ROWS):
+        if row in SECTIONS:
+            song_text.append(f'/ row {row}: {SECTIONS[row]}')
+        if row % 4 == 0 or row in SECTIONS:
+            song_text.append(f'/ {PROGRESSION[row]}')
+        values = [numbers[ch][row] for ch in range(SOUNDING_CHANNELS)]
+        values += [0] * (CHANNEL_COUNT - SOUNDING_CHANNELS)
+        song_text.append(' '.join(str(v) for v in values))
+
+    for line in pattern_text + song_text:
+        if len(line) > MAX_LINE:
+            raise ValueError(f'line too long for the reader: {line!r}')
+    return '\n'.join(song_text) + '\n', '\n'.join(pattern_text) + '\n'
+
+
+def _pattern_key(cells, inst):
+    return (inst,) + tuple(c if isinstance(c, str) else (c.pitch, c.inst, c.legato) for c in cells)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    default = pathlib.Path(__file__).resolve().parent.parent / 'res'
+    parser.add_argument('--out', type=pathlib.Path, default=default,
+                        help='folder for korvane.sng and korvane.pat')
+    args = parser.parse_args(argv)
+    song, patterns = build()
+    args.out.mkdir(parents=True, exist_ok=True)
+    (args.out / 'korvane.sng').write_text(song)
+    (args.out / 'korvane.pat').write_text(patterns)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
