@@ -1,0 +1,401 @@
+#include "synth/Synthesizer.h"
+
+#include "synth/LineReader.h"
+#include "synth/SampleConversion.h"
+#include "synth/TulkNoiseOsc.h"
+#include "synth/TulkSawOsc.h"
+#include "synth/TulkSquareOsc.h"
+#include "synth/TulkTriOsc.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+// Frequencies of octave 4; the other octaves are derived by powers of two.
+constexpr std::array<float, 12> kBaseFrequencies = {
+    261.63f, 277.18f, 293.66f, 311.13f, 329.63f, 349.23f,
+    369.99f, 392.0f, 415.3f, 440.0f, 466.16f, 493.88f,
+};
+
+// Songs longer than this are cut: the whole song is held in memory and the playback position
+// is a 32-bit count, so an absurdly long (usually garbage) song file must not exhaust either.
+constexpr std::size_t kMaxRenderedRows = 3600;  // one hour at 240 beats per minute
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string at(const std::string& path, int line)
+{
+    return path + ":" + std::to_string(line) + ": ";
+}
+
+} // namespace
+
+Synthesizer::Synthesizer()
+{
+    fillNoteTable();
+    generators.assign(channelCount, nullptr);
+    generators[0] = new TulkSquareOsc;
+    generators[1] = new TulkSawOsc;
+    generators[2] = new TulkTriOsc;
+    generators[3] = new TulkNoiseOsc;
+    generators[4] = new TulkSawOsc;
+}
+
+Synthesizer::~Synthesizer()
+{
+    for (TulkGenerator* generator : generators) {
+        delete generator;
+    }
+}
+
+void Synthesizer::fillNoteTable()
+{
+    std::size_t index = 0;
+    for (int d = 4; d >= -4; --d) {
+        const double divisor = std::pow(2.0, static_cast<double>(d));
+        for (float base : kBaseFrequencies) {
+            noteTable[index++] = static_cast<float>(static_cast<double>(base) / divisor);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading
+
+void Synthesizer::loadSong(const std::string& songPath, const std::string& patternPath)
+{
+    FileHandle songFile(std::fopen(songPath.c_str(), "r"));
+    if (!songFile) {
+        std::cerr << "Cannot open song file \"" << songPath << "\": " << std::strerror(errno)
+                  << std::endl;
+        return;
+    }
+    FileHandle patternFile(std::fopen(patternPath.c_str(), "r"));
+    if (!patternFile) {
+        std::cerr << "Cannot open pattern file \"" << patternPath << "\": " << std::strerror(errno)
+                  << std::endl;
+        return;
+    }
+    loadSong(songFile.get(), patternFile.get(), songPath, patternPath);
+}
+
+void Synthesizer::loadSong(std::FILE* songFile, std::FILE* patternFile,
+                           const std::string& songName, const std::string& patternName)
+{
+    SongSource source;
+    source.songPath = songName;
+    source.patternPath = patternName;
+    SongPatterns songPatterns;
+    SongRows rows;
+    readPatterns(patternFile, songPatterns, source);
+    readRows(songFile, rows, source);
+    patterns.push_back(std::move(songPatterns));
+    songs.push_back(std::move(rows));
+    tempos.push_back(240);
+    songSources.push_back(std::move(source));
+}
+
+void Synthesizer::readPatterns(std::FILE* file, SongPatterns& songPatterns, SongSource& source)
+{
+    // One record persists through the whole file: each event line overwrites only the fields
+    // it names and that parse, then a copy of the record is appended.
+    PatternEvent record;
+    int channel = 0;
+    bool havePattern = false;  // false before the first usable pattern-start line
+    LineReader reader(file);
+    while (reader.next()) {
+        const char kind = reader.text[0];
+        if (kind == '/') {
+            continue;
+        }
+        if (kind == '#') {
+            std::sscanf(reader.text, "# %d\n", &channel);
+            havePattern = channel >= 0 && channel < channelCount;
+            if (!havePattern) {
+                problems.report("channel-line:" + source.patternPath + ":" + std::to_string(reader.lineNumber),
+                                at(source.patternPath, reader.lineNumber) + "there is no channel "
+                                    + std::to_string(channel)
+                                    + " (channels are 0 to 7); the events of this pattern are ignored");
+                continue;
+            }
+            const auto index = static_cast<std::size_t>(channel);
+            if (songPatterns.size() <= index) {
+                songPatterns.resize(index + 1);
+                source.patternStartLines.resize(index + 1);
+                source.eventLines.resize(index + 1);
+            }
+            songPatterns[index].emplace_back();
+            source.patternStartLines[index].push_back(reader.lineNumber);
+            source.eventLines[index].emplace_back();
+            continue;
+        }
+        if (kind == '%') {
+            record.octave = PatternEvent::envelopeKind;
+            std::sscanf(reader.text, "%% %f %f\n", &record.attack, &record.release);
+        } else if (kind == '!') {
+            record.octave = PatternEvent::volumeKind;
+            std::sscanf(reader.text, "! %f\n", &record.volume);
+        } else {
+            std::sscanf(reader.text, "%d %d\n", &record.note, &record.octave);
+        }
+        if (!havePattern) {
+            if (channel >= 0 && channel < channelCount) {
+                problems.report("before-first-pattern:" + source.patternPath,
+                                at(source.patternPath, reader.lineNumber)
+                                    + "event before the first pattern-start line (\"# CHANNEL\"); "
+                                      "events outside a pattern are ignored");
+            }
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(channel);
+        songPatterns[index].back().push_back(record);
+        source.eventLines[index].back().push_back(reader.lineNumber);
+    }
+}
+
+void Synthesizer::readRows(std::FILE* file, SongRows& rows, SongSource& source)
+{
+    LineReader reader(file);
+    while (reader.next()) {
+        if (reader.text[0] == '/') {
+            continue;
+        }
+        Row row{};
+        std::sscanf(reader.text, "%d %d %d %d %d %d %d %d\n", &row[0], &row[1], &row[2], &row[3],
+                    &row[4], &row[5], &row[6], &row[7]);
+        rows.push_back(row);
+        source.rowLines.push_back(reader.lineNumber);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Rendering
+
+void Synthesizer::renderSongs()
+{
+    for (std::size_t song = 0; song < songs.size(); ++song) {
+        renderSong(song);
+    }
+}
+
+void Synthesizer::renderSong(std::size_t song)
+{
+    const double exactSamplesPerTick = 15.0 / static_cast<double>(tempos[song]) * static_cast<double>(sampleRate);
+    std::size_t samplesPerTick = 0;
+    if (exactSamplesPerTick >= 1.0 && exactSamplesPerTick < 1.0e7) {
+        samplesPerTick = static_cast<std::size_t>(static_cast<std::int32_t>(exactSamplesPerTick));
+    }
+
+    const SongRows& rows = songs[song];
+    std::size_t rowCount = rows.size();
+    if (rowCount > kMaxRenderedRows) {
+        const SongSource& source = songSources[song];
+        problems.report("too-long:" + std::to_string(song),
+                        source.songPath + ": the song has " + std::to_string(rowCount)
+                            + " rows; only the first " + std::to_string(kMaxRenderedRows)
+                            + " (one hour) are rendered");
+        rowCount = kMaxRenderedRows;
+    }
+
+    std::vector<std::int16_t> samples;
+    samples.reserve(rowCount * ticksPerRow * samplesPerTick);
+    std::vector<float> mix(samplesPerTick);
+    std::vector<float> out(samplesPerTick);
+    for (std::size_t rowIndex = 0; rowIndex < rowCount; ++rowIndex) {
+        std::array<std::size_t, channelCount> eventOffset{};
+        for (int tick = 0; tick < ticksPerRow; ++tick) {
+            std::fill(mix.begin(), mix.end(), 0.0f);
+            for (int channel = 0; channel < channelCount; ++channel) {
+                renderChannelTick(song, rowIndex, channel, tick, eventOffset, out, mix);
+            }
+            for (float value : mix) {
+                samples.push_back(mixToSample(value));
+            }
+        }
+    }
+
+    std::cout << "Song size: " << samples.size() << " samples" << std::endl;
+    std::cout << "Song length: " << static_cast<float>(samples.size()) / static_cast<float>(sampleRate)
+              << " s" << std::endl;
+    renderedSongs.push_back(std::move(samples));
+}
+
+// Plays one tick of one channel: applies the envelope and volume events that stand before
+// the tick's note event, then the note event, then adds the oscillator's block to the mix.
+// A tick whose song data is broken is reported and left silent on that channel without
+// touching the oscillator, as if the channel were not part of that tick.
+void Synthesizer::renderChannelTick(std::size_t song, std::size_t rowIndex, int channel, int tick,
+                                    std::array<std::size_t, channelCount>& eventOffset,
+                                    std::vector<float>& out, std::vector<float>& mix)
+{
+    TulkGenerator* generator = generators[static_cast<std::size_t>(channel)];
+    if (generator == nullptr) {
+        return;
+    }
+    if (songs[song][rowIndex][static_cast<std::size_t>(channel)] == 0) {
+        generator->state = EnvelopeState::Release;
+        return;
+    }
+    const Pattern* pattern = selectedPattern(song, rowIndex, channel);
+    if (pattern == nullptr) {
+        return;
+    }
+    const PatternEvent* event = nullptr;
+    if (!applyEnvelopeAndVolumeEvents(song, rowIndex, channel, tick, *pattern,
+                                      eventOffset[static_cast<std::size_t>(channel)], event)) {
+        return;
+    }
+
+    if (event->note == PatternEvent::noteOff) {
+        generator->state = EnvelopeState::Release;
+    } else if (event->note != PatternEvent::noteHold) {
+        const std::int64_t noteIndex = static_cast<std::int64_t>(event->note) + 12 * static_cast<std::int64_t>(event->octave);
+        if (noteIndex < 0 || noteIndex >= noteCount) {
+            const std::size_t patternIndex = patternIndexOf(song, rowIndex, channel);
+            const std::size_t eventIndex = static_cast<std::size_t>(event - pattern->data());
+            const std::string location = eventLocation(song, channel, patternIndex, eventIndex);
+            problems.report("note:" + patternLocation(song, channel, patternIndex),
+                            location + "note " + std::to_string(event->note) + " in octave "
+                                + std::to_string(event->octave)
+                                + " is outside the note table (notes 0 to 11 in octaves 0 to 8); channel "
+                                + std::to_string(channel) + " is silent for that tick (reported once per pattern)");
+            return;
+        }
+        generator->setFrequency(static_cast<std::int32_t>(noteTable[static_cast<std::size_t>(noteIndex)]));
+        generator->state = EnvelopeState::Triggered;
+        generator->level = 0.0f;
+    }
+
+    generator->generate(out);
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        mix[i] = out[i] + mix[i];
+    }
+}
+
+std::size_t Synthesizer::patternIndexOf(std::size_t song, std::size_t rowIndex, int channel) const
+{
+    // Pattern numbers count from 1; 0 and below select the first pattern.
+    const std::int32_t number = songs[song][rowIndex][static_cast<std::size_t>(channel)];
+    return number <= 1 ? 0 : static_cast<std::size_t>(number) - 1;
+}
+
+const Synthesizer::Pattern* Synthesizer::selectedPattern(std::size_t song, std::size_t rowIndex, int channel)
+{
+    const SongPatterns& channels = patterns[song];
+    const auto channelIndex = static_cast<std::size_t>(channel);
+    const std::size_t patternIndex = patternIndexOf(song, rowIndex, channel);
+    const std::size_t available = channelIndex < channels.size() ? channels[channelIndex].size() : 0;
+    if (patternIndex < available) {
+        return &channels[channelIndex][patternIndex];
+    }
+    const SongSource& source = songSources[song];
+    const std::string ch = std::to_string(channel);
+    const std::string wanted = std::to_string(patternIndex + 1);
+    problems.report("missing-pattern:" + std::to_string(song) + ":" + ch + ":" + wanted,
+                    at(source.songPath, source.rowLines[rowIndex]) + "row " + std::to_string(rowIndex + 1)
+                        + ": channel " + ch + " has no pattern " + wanted + " (it has "
+                        + std::to_string(available) + "); channel " + ch
+                        + " is silent wherever a row asks for it");
+    return nullptr;
+}
+
+bool Synthesizer::applyEnvelopeAndVolumeEvents(std::size_t song, std::size_t rowIndex, int channel,
+                                               int tick, const Pattern& pattern, std::size_t& offset,
+                                               const PatternEvent*& noteEvent)
+{
+    TulkGenerator& generator = *generators[static_cast<std::size_t>(channel)];
+    const std::size_t patternIndex = patternIndexOf(song, rowIndex, channel);
+    for (;;) {
+        const std::size_t eventIndex = offset + static_cast<std::size_t>(tick);
+        if (eventIndex >= pattern.size()) {
+            const std::string location = patternLocation(song, channel, patternIndex);
+            const auto notes = std::count_if(pattern.begin(), pattern.end(),
+                                             [](const PatternEvent& e) { return e.octave >= 0; });
+            problems.report("short:" + location,
+                            location + "pattern " + std::to_string(patternIndex + 1) + " of channel "
+                                + std::to_string(channel) + " has " + std::to_string(notes)
+                                + " note events, but a pattern plays 16 (one per tick); channel "
+                                + std::to_string(channel) + " is silent for the missing ticks (first in row "
+                                + std::to_string(rowIndex + 1) + ")");
+            return false;
+        }
+        const PatternEvent& event = pattern[eventIndex];
+        if (event.octave >= 0) {
+            noteEvent = &event;
+            return true;
+        }
+        if (event.octave == PatternEvent::envelopeKind) {
+            const float attackSamples = static_cast<float>(generator.sampleRate) * event.attack;
+            const float releaseSamples = static_cast<float>(generator.sampleRate) * event.release;
+            generator.attackSamples = attackSamples;
+            generator.attackStep = 1.0f / attackSamples;
+            generator.releaseStep = 1.0f / releaseSamples;
+        } else if (event.octave == PatternEvent::volumeKind) {
+            generator.volume = event.volume;
+        } else {
+            const std::string location = eventLocation(song, channel, patternIndex, eventIndex);
+            problems.report("octave:" + patternLocation(song, channel, patternIndex),
+                            location + "octave " + std::to_string(event.octave)
+                                + " is neither a note octave (0 to 8) nor -1 (envelope) nor -2 (volume); channel "
+                                + std::to_string(channel) + " is silent for that tick (reported once per pattern)");
+            return false;
+        }
+        ++offset;
+    }
+}
+
+std::string Synthesizer::patternLocation(std::size_t song, int channel, std::size_t patternIndex) const
+{
+    const SongSource& source = songSources[song];
+    return at(source.patternPath,
+              source.patternStartLines[static_cast<std::size_t>(channel)][patternIndex]);
+}
+
+std::string Synthesizer::eventLocation(std::size_t song, int channel, std::size_t patternIndex,
+                                       std::size_t eventIndex) const
+{
+    const SongSource& source = songSources[song];
+    return at(source.patternPath,
+              source.eventLines[static_cast<std::size_t>(channel)][patternIndex][eventIndex]);
+}
+
+// ---------------------------------------------------------------------------------------
+// Playback
+
+void Synthesizer::selectSong(std::int32_t index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= renderedSongs.size()) {
+        return;
+    }
+    currentSong = index;
+    playPosition = 0;
+    songLength = static_cast<std::int32_t>(renderedSongs[static_cast<std::size_t>(index)].size());
+}
+
+bool Synthesizer::fillChunk(std::vector<std::int16_t>& chunk)
+{
+    if (currentSong == -1) {
+        std::fill(chunk.begin(), chunk.end(), std::int16_t{0});
+        return false;
+    }
+    const std::vector<std::int16_t>& song = renderedSongs[static_cast<std::size_t>(currentSong)];
+    for (std::size_t i = 0; i < chunk.size(); ++i) {
+        if (playPosition >= songLength) {
+            std::fill(chunk.begin() + static_cast<std::ptrdiff_t>(i), chunk.end(), std::int16_t{0});
+            playPosition = 0;
+            songLength = static_cast<std::int32_t>(song.size());
+            return false;
+        }
+        chunk[i] = song[static_cast<std::size_t>(playPosition)];
+        ++playPosition;
+    }
+    return true;
+}

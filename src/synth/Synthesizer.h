@@ -1,0 +1,75 @@
+#pragma once
+
+#include "synth/PatternEvent.h"
+#include "synth/SongProblemLog.h"
+#include "synth/SongSource.h"
+#include "synth/TulkGenerator.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The software synthesizer: reads songs from their pattern and song files, renders each whole
+// song to 16-bit mono samples up front, and hands them out chunk by chunk for playback.
+class Synthesizer {
+public:
+    static constexpr int channelCount = 8;
+    static constexpr int ticksPerRow = 16;
+    static constexpr int noteCount = 108;
+
+    using Pattern = std::vector<PatternEvent>;
+    using ChannelPatterns = std::vector<Pattern>;
+    using SongPatterns = std::vector<ChannelPatterns>;
+    using Row = std::array<std::int32_t, channelCount>;  // pattern number per channel
+    using SongRows = std::vector<Row>;
+
+    Synthesizer();
+    ~Synthesizer();
+    Synthesizer(const Synthesizer&) = delete;
+    Synthesizer& operator=(const Synthesizer&) = delete;
+
+    // Appends one song read from the two files; loads nothing if either cannot be opened.
+    void loadSong(const std::string& songPath, const std::string& patternPath);
+    // The same from files already open; the names are used in messages only.
+    void loadSong(std::FILE* songFile, std::FILE* patternFile, const std::string& songName,
+                  const std::string& patternName);
+    // Renders every loaded song, in order, into renderedSongs and prints its size and length.
+    void renderSongs();
+    void selectSong(std::int32_t index);
+    // Copies the next samples of the selected song into chunk (sized and zeroed by the
+    // caller); false once the song has ended, with the rest of chunk left 0.
+    bool fillChunk(std::vector<std::int16_t>& chunk);
+
+    std::vector<std::vector<std::int16_t>> renderedSongs;
+    std::vector<SongRows> songs;
+    std::vector<SongPatterns> patterns;
+    std::array<float, noteCount> noteTable{};
+    std::vector<TulkGenerator*> generators;
+    std::vector<std::int32_t> tempos;
+    std::int32_t sampleRate = 44100;
+    std::int32_t playPosition = 0;
+    std::int32_t currentSong = -1;
+    std::int32_t songLength = 0;
+
+    std::vector<SongSource> songSources;  // per song, for messages
+    SongProblemLog problems;
+
+private:
+    void fillNoteTable();
+    void readPatterns(std::FILE* file, SongPatterns& songPatterns, SongSource& source);
+    void readRows(std::FILE* file, SongRows& rows, SongSource& source);
+    void renderSong(std::size_t song);
+    void renderChannelTick(std::size_t song, std::size_t rowIndex, int channel, int tick,
+                           std::array<std::size_t, channelCount>& eventOffset,
+                           std::vector<float>& out, std::vector<float>& mix);
+    std::size_t patternIndexOf(std::size_t song, std::size_t rowIndex, int channel) const;
+    const Pattern* selectedPattern(std::size_t song, std::size_t rowIndex, int channel);
+    bool applyEnvelopeAndVolumeEvents(std::size_t song, std::size_t rowIndex, int channel,
+                                      int tick, const Pattern& pattern, std::size_t& offset,
+                                      const PatternEvent*& noteEvent);
+    std::string patternLocation(std::size_t song, int channel, std::size_t patternIndex) const;
+    std::string eventLocation(std::size_t song, int channel, std::size_t patternIndex,
+                              std::size_t eventIndex) const;
+};

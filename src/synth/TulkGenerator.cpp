@@ -1,0 +1,3 @@
+#include "synth/TulkGenerator.h"
+
+TulkGenerator::~TulkGenerator() = default;

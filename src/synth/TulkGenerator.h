@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+enum class EnvelopeState : std::int32_t {
+    Idle = 0,
+    Triggered = 1,
+    Attack = 2,
+    Sustain = 3,
+    Release = 4,
+};
+
+// A monophonic oscillator with its own amplitude envelope. The song renderer writes the
+// envelope fields directly between two generate() calls; all arithmetic is single precision
+// except where a step says otherwise, because the rendered samples must be bit-exact.
+class TulkGenerator {
+public:
+    TulkGenerator() = default;
+    TulkGenerator(const TulkGenerator&) = delete;
+    TulkGenerator& operator=(const TulkGenerator&) = delete;
+
+    // Overwrites every element of block, one sample each, carrying phase and envelope over.
+    virtual void generate(std::vector<float>& block) = 0;
+    virtual void setFrequency(std::int32_t hz) = 0;
+    virtual ~TulkGenerator();
+
+    EnvelopeState state = EnvelopeState::Idle;
+    std::int32_t sampleRate = 44100;
+    std::int32_t frequency = 0;
+    float phase = 0.0f;
+    float volume = 1.0f;
+    float level = 1.0f;
+    float attackSamples = 0.0f;
+    float attackStep = 0.0f;
+    float releaseStep = 0.0f;
+
+protected:
+    // One envelope step, run before each sample's waveform value is taken.
+    void stepEnvelope()
+    {
+        switch (state) {
+        case EnvelopeState::Triggered:
+            if (attackSamples == 0.0f) {
+                state = EnvelopeState::Sustain;
+                level = volume;
+            } else {
+                state = EnvelopeState::Attack;
+                level = 0.0f;
+                stepAttack();
+            }
+            break;
+        case EnvelopeState::Attack:
+            stepAttack();
+            break;
+        case EnvelopeState::Release:
+            level = level - releaseStep;
+            if (level <= 0.0f) {
+                state = EnvelopeState::Idle;
+                level = 0.0f;
+            }
+            break;
+        case EnvelopeState::Idle:
+        case EnvelopeState::Sustain:
+        default:
+            break;
+        }
+    }
+
+private:
+    void stepAttack()
+    {
+        level = level + attackStep;
+        if (level >= volume) {
+            state = EnvelopeState::Sustain;
+            level = volume;
+        }
+    }
+};

@@ -1,0 +1,80 @@
+// tulk-render SONG.sng PATTERNS.pat [OUT.wav]
+// Renders a song with the demo's synthesizer. With OUT.wav the first song is written as a
+// 16-bit mono 44100 Hz WAV file; without it the song is played on the sound device.
+#include "synth/SoundDevice.h"
+#include "synth/Synthesizer.h"
+#include "synth/TulkAudio.h"
+
+#include <SFML/Audio/OutputSoundFile.hpp>
+#include <SFML/System/Err.hpp>
+#include <SFML/System/Sleep.hpp>
+
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+// Opens the output before rendering, so that a bad path is reported before a long render.
+bool openOutput(sf::OutputSoundFile& file, const std::string& path, unsigned int sampleRate)
+{
+    std::ostringstream libraryMessage;  // the library's own wording is replaced by ours
+    std::streambuf* savedErr = sf::err().rdbuf(libraryMessage.rdbuf());
+    const bool opened = file.openFromFile(path, sampleRate, 1);
+    sf::err().rdbuf(savedErr);
+    if (!opened) {
+        std::cerr << "tulk-render: cannot write \"" << path
+                  << "\" (it must be a .wav file in a writable folder)" << std::endl;
+    }
+    return opened;
+}
+
+int playToTheEnd(Synthesizer& synthesizer)
+{
+    TulkAudio audio(&synthesizer);
+    synthesizer.selectSong(0);
+    audio.play();
+    while (audio.getStatus() == sf::SoundSource::Playing) {
+        sf::sleep(sf::milliseconds(20));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: tulk-render SONG.sng PATTERNS.pat [OUT.wav]\n"
+                     "  Renders the song; writes it to OUT.wav (16-bit mono, 44100 Hz),\n"
+                     "  or plays it on the sound device when no output file is given."
+                  << std::endl;
+        return 2;
+    }
+    const bool writeFile = argc == 4;
+    Synthesizer synthesizer;
+    synthesizer.loadSong(argv[1], argv[2]);
+    if (synthesizer.songs.empty()) {
+        return 1;  // loadSong has said which file could not be read
+    }
+    sf::OutputSoundFile output;
+    if (writeFile && !openOutput(output, argv[3], static_cast<unsigned int>(synthesizer.sampleRate))) {
+        return 1;
+    }
+    if (!writeFile && !soundOutputAvailable()) {
+        std::cerr << "tulk-render: no sound output device could be opened; give an output file "
+                     "to write the song instead"
+                  << std::endl;
+        return 1;
+    }
+    synthesizer.renderSongs();
+    if (synthesizer.renderedSongs.empty()) {
+        std::cerr << "tulk-render: no song was rendered" << std::endl;
+        return 1;
+    }
+    if (!writeFile) {
+        return playToTheEnd(synthesizer);
+    }
+    const std::vector<std::int16_t>& samples = synthesizer.renderedSongs.front();
+    output.write(samples.data(), samples.size());
+    return 0;
+}
