@@ -83,15 +83,16 @@ KITS = {
         'm': MUTE,
     },
     1: {  # saw: lead
-        'l': Instrument(0.12, 0.004, 0.06),
-        'lf': Instrument(0.12, 0.004, 0.6),  # the last chord
+        'l': Instrument(0.13, 0.004, 0.06),
+        'lf': Instrument(0.13, 0.004, 0.6),  # the last chord
         'm': MUTE,
     },
     2: {  # triangle: pad, and the kick
         'p': Instrument(0.13, 0.06, 0.05),    # pad between kicks
         'ps': Instrument(0.13, 0.6, 0.5),     # slow swell of the intro
-        'pf': Instrument(0.13, 0.01, 0.6),    # the last chord
+        'pf': Instrument(0.13, 0.01, 0.45),    # the last chord
         'k': Instrument(0.30, 0.002, 0.04),   # kick: a falling low thump
+        'kl': Instrument(0.20, 0.002, 0.04),  # lighter kick for the build-up
         'm': MUTE,
     },
     3: {  # noise: drums
@@ -101,13 +102,14 @@ KITS = {
         's': Instrument(0.00100, 0.0, 0.03),  # snare: crack, then a quieter body
         't': Instrument(0.00050, 0.0, 0.07),
         'c': Instrument(0.00070, 0.0, 0.9),   # crash
+        'cf': Instrument(0.00070, 0.0, 0.6),  # shorter crash on the last chord
         'w': Instrument(0.00060, 1.9, 0.05),  # swell under the burning picture
         'm': MUTE,
         # snare roll of the last scene-1 row, getting louder
         **{f'r{i}': Instrument(0.0002 + 0.00004 * i, 0.0, 0.03) for i in range(16)},
     },
     4: {  # saw: arpeggio and second voice
-        'a': Instrument(0.05, 0.002, 0.04),
+        'a': Instrument(0.055, 0.002, 0.04),
         'as': Instrument(0.045, 0.01, 0.04),  # softer, intro
         'v': Instrument(0.075, 0.004, 0.06),  # second voice under the lead
         'af': Instrument(0.060, 0.004, 0.6),  # the last chord
@@ -189,7 +191,7 @@ def figure(chord, text, low, inst=None):
     return seq(' '.join(out))
 
 
-LANES = {'hat': 'h', 'open': 'o', 'snare': 's', 'crash': 'c', 'swell': 'w'}
+LANES = {'hat': 'h', 'open': 'o', 'snare': 's', 'crash': 'c', 'swell': 'w', 'last': 'cf'}
 
 
 def drums(**lanes):
@@ -197,7 +199,7 @@ def drums(**lanes):
     is a hit of the lane's instrument (LANES); any other letter names a kit instrument.
     Each hit is a note-on and, after its tail, a note-off; the snare steps down to a
     quieter body for its second tick."""
-    tails = {'h': 1, 'o': 2, 'g': 1, 's': 2, 'c': 1, 'w': 16}
+    tails = {'h': 1, 'o': 2, 'g': 1, 's': 2, 'c': 1, 'cf': 1, 'w': 16}
     cells = [HOLD] * TICKS_PER_ROW
     for lane, hits in lanes.items():
         if len(hits) != TICKS_PER_ROW:
@@ -215,7 +217,7 @@ def drums(**lanes):
     return cells
 
 
-def kick_pad(kicks, pads):
+def kick_pad(kicks, pads, kick='k'):
     """Triangle: a kick (two falling pitches, then its release) at every 'x' of `kicks`;
     between kicks the pad note of `pads` (one pitch per kick, or one for all) swells in and
     is let go one tick before the next kick, so the pad breathes with the groove."""
@@ -224,9 +226,9 @@ def kick_pad(kicks, pads):
     if pads is None or isinstance(pads, str):
         pads = [pads] * len(hits)
     for i, tick in enumerate(hits):
-        cells[tick] = 'E2/k'
+        cells[tick] = f'E2/{kick}'
         if tick + 1 < TICKS_PER_ROW:
-            cells[tick + 1] = 'A1/k'
+            cells[tick + 1] = f'A1/{kick}'
         if tick + 2 < TICKS_PER_ROW:
             cells[tick + 2] = OFF
         nxt = hits[i + 1] if i + 1 < len(hits) else TICKS_PER_ROW
@@ -365,8 +367,8 @@ def pad_part():
     for chord in INTRO[12:14]:
         third = chord_tone(chord, 1, 'A3')
         part.add(f'kick 1 3 {chord}', kick_pad('x.......x.......', third), 'p')
-    part.add('four kicks E', kick_pad('x...x...x...x...', None), 'p')
-    part.add('kick build E', kick_pad('x...x...x.x.x.x.', None), 'p')
+    part.add('four kicks E', kick_pad('x...x...x...x...', None, 'kl'), 'p')
+    part.add('kick build E', kick_pad('x...x...x.x.x.x.', None, 'kl'), 'p')
     # scene 2: the groove
     for i, chord in enumerate(DROP[:15]):
         tones = [chord_tone(chord, 1, 'A3'), chord_tone(chord, 2, 'A3')]
@@ -374,11 +376,11 @@ def pad_part():
         pads = [tones[0], None, tones[1]] if i % 2 == 0 else [tones[0], tones[1]]
         part.add(f'groove {chord} {"a" if i % 2 == 0 else "b"}', kick_pad(kicks, pads), 'p')
     part.add('fill E', kick_pad('x.....x.x.x.x...', None), 'p')
-    # scene 3: a kick on every half-time beat
+    # scene 3: a kick on every half-time beat and a push before the snare
     for chord in CLIMAX[:15]:
-        tones = [chord_tone(chord, d, 'A3') for d in (1, 2)]
-        part.add(f'beat {chord}', kick_pad('x.......x.......', tones), 'p')
-    part.add('last chord', seq('A3/pf:6 -:10'), 'p')
+        tones = [chord_tone(chord, 1, 'A3'), None, chord_tone(chord, 2, 'A3')]
+        part.add(f'beat {chord}', kick_pad('x.....x.x.......', tones), 'p')
+    part.add('last chord', seq('E2/k A1/k - A3/pf:3 -:10'), 'p')
     return part
 
 
@@ -411,7 +413,7 @@ def drum_part():
             part.add('climax fill', drums(hat=sixteen, snare='........x..gx.x.'), 'h')
         else:
             part.add('climax', drums(hat=sixteen, open='..............o.', snare=backbeat), 'h')
-    part.add('last crash', drums(crash='x' + '.' * 15), 'c')
+    part.add('last crash', drums(last='x' + '.' * 15), 'cf')
     return part
 
 
@@ -506,6 +508,27 @@ def pattern_lines(channel, cells, default_inst):
     return lines
 
 
+def score_comment(channel, cells, default_inst):
+    """The pattern's cells as comment lines, wrapped to fit the reader's line length."""
+    words = []
+    for cell in cells:
+        if isinstance(cell, str):
+            words.append(cell)
+        elif channel == 3:
+            words.append(cell.inst)
+        else:
+            inst = '' if cell.inst == default_inst else f'/{cell.inst}'
+            words.append('~' * cell.legato + cell.pitch + inst)
+    lines, line = [], '/'
+    for word in words:
+        if len(line) + 1 + len(word) > MAX_LINE:
+            lines.append(line)
+            line = '/'
+        line += ' ' + word
+    lines.append(line)
+    return lines
+
+
 def check_start(channel, cells, default_inst):
     """A voice that has never played sounds at full level until its first note: its first
     pattern must begin with a note-on, or with a note-off that cuts at once."""
@@ -518,10 +541,12 @@ def build():
     parts = [make() for make in PARTS]
     pattern_text = ['/ korvane: patterns, written by',
                     '/ tools/compose_korvane.py (edit the score',
-                    '/ there). Lines: "# ch" starts a pattern,',
-                    '/ "% attack release" (s per full level),',
-                    '/ "! volume", "note octave" (-1 off,',
-                    '/ -2 hold). 16 note lines per pattern.']
+                    '/ there). Each pattern: its name, its 16',
+                    '/ ticks (. hold, - note-off, /x instrument),',
+                    '/ then "# channel", "% attack release" (s',
+                    '/ per full level), "! volume" and one',
+                    '/ "note octave" line per tick (-1 0 off,',
+                    '/ -2 0 hold).']
     numbers = {}
     for part in parts:
         if len(part.rows) != ROWS:
@@ -537,6 +562,7 @@ def build():
                 check_start(part.channel, cells, default_inst)
             seen[key] = len(seen) + 1
             pattern_text.append(f'/ {part.channel}.{seen[key]} {name}')
+            pattern_text.extend(score_comment(part.channel, cells, default_inst))
             pattern_text.append(f'# {part.channel}')
             pattern_text.extend(pattern_lines(part.channel, cells, default_inst))
         numbers[part.channel] = [seen[_pattern_key(cells, inst)] for _, cells, inst in part.rows]
