@@ -405,7 +405,8 @@ def drum_part():
         else:
             part.add('groove', drums(hat=hats, open='..............o.', snare=backbeat), 'h')
     part.add('fill 8ths', drums(hat='x...x...........', snare='........x...x.x.'), 'h')
-    part.add('fill roll', drums(hat='x.x.............', snare='....x...x.x.x.g.'), 'h')
+    # ...and stops short: a breath before the climax
+    part.add('fill stop', drums(hat='x.x.............', snare='....x...x.x.x...'), 'h')
     sixteen = 'x.x.x.x.x.x.x.x.'
     part.add('climax crash', drums(hat='....x.x...x.x.x.', snare=backbeat, crash='x' + '.' * 15), 'h')
     for i in range(14):
