@@ -164,16 +164,11 @@ CHORDS = {
 
 def chord_tone(chord, degree, low):
     """Degree 0/1/2 = root/third/fifth, +3 per octave above; the root sits at or above `low`."""
-    root = CHORDS[chord][0]
-    octave = int(low[-1])
-    if SEMITONES[root] + 12 * octave < SEMITONES[low[:-1]] + 12 * octave:
-        octave += 1
-    base = f'{root}{octave}'
-    steps = {0: 0}
     names = CHORDS[chord]
-    for i in (1, 2):
-        steps[i] = (SEMITONES[names[i]] - SEMITONES[root]) % 12
-    return transpose(base, steps[degree % 3] + 12 * (degree // 3))
+    root = names[0]
+    octave = int(low[-1]) + (SEMITONES[root] < SEMITONES[low[:-1]])
+    above_root = (SEMITONES[names[degree % 3]] - SEMITONES[root]) % 12
+    return transpose(f'{root}{octave}', above_root + 12 * (degree // 3))
 
 
 def figure(chord, text, low, inst=None):
@@ -240,7 +235,8 @@ def kick_pad(kicks, pads, kick='k'):
 
 
 # ---------------------------------------------------------------------------------------
-# The score. Each part is a list of 48 row entries: (pattern name, tokens, instrument).
+# The score. Each part holds one entry per row: (pattern name, cells, the pattern's
+# instrument). Rows with equal cells and instrument share one pattern in the file.
 
 class Part:
     def __init__(self, channel, role):
