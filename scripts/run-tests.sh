@@ -10,4 +10,4 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-}
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 export ALSOFT_DRIVERS=null
-xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" ctest --output-on-failure ${CTEST_ARGS:-}
+xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp -noreset" ctest --output-on-failure ${CTEST_ARGS:-}

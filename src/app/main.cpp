@@ -1,4 +1,6 @@
+#include "app/Demo.h"
+
 int main()
 {
-    return 0;
+    return runDemo();
 }

@@ -1,5 +1,7 @@
 #include "support/GlTestContext.h"
 
+#include "support/DisplayConnection.h"
+
 #include <SFML/Window.hpp>
 
 #include <cstdlib>
@@ -19,7 +21,7 @@ bool contextReady = false;
 
 void GlTest::SetUpTestSuite()
 {
-    if (sharedWindow() || std::getenv("DISPLAY") == nullptr)
+    if (sharedWindow() || std::getenv("DISPLAY") == nullptr || !holdDisplayConnection())
         return;
     sf::ContextSettings settings;
     settings.depthBits = 24;

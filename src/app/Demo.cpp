@@ -1,0 +1,66 @@
+#include "app/Demo.h"
+
+#include "app/DemoWindow.h"
+#include "app/Show.h"
+#include "app/Timeline.h"
+#include "gl/ShaderError.h"
+
+#include <exception>
+#include <iostream>
+
+namespace {
+
+constexpr unsigned int framesPerSecond = 50;
+
+// Polls every pending event; a close request closes the window. Returns whether it is still open.
+bool handleEvents(sf::Window& window)
+{
+    sf::Event event;
+    while (window.pollEvent(event)) {
+        if (event.type == sf::Event::Closed)
+            window.close();
+    }
+    return window.isOpen();
+}
+
+void reportStartupFailure(const std::string& message)
+{
+    std::cerr << "Morvanta cannot start: " << message << std::endl;
+}
+
+}  // namespace
+
+int runDemo(long* framesDisplayed)
+{
+    long frames = 0;
+    try {
+        // Locals are destroyed in reverse order, on the way out and on a start-up error alike.
+        DemoWindow demoWindow(framesPerSecond);
+        sf::Window& window = demoWindow.window;
+        Show show;
+
+        double clock = 0.0;
+        while (window.isOpen()) {
+            if (!handleEvents(window))
+                continue;
+            if (sceneAt(clock) == Scene::End)
+                break;
+            show.drawFrame(clock);
+            window.display();
+            ++frames;
+            clock += clockStep;
+        }
+    } catch (const char* thrown) {
+        reportStartupFailure(describeShaderError(thrown));
+        return 1;
+    } catch (const std::exception& error) {
+        reportStartupFailure(error.what());
+        return 1;
+    } catch (...) {
+        reportStartupFailure("unknown error");
+        return 1;
+    }
+    if (framesDisplayed != nullptr)
+        *framesDisplayed = frames;
+    return 0;
+}

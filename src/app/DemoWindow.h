@@ -1,0 +1,33 @@
+#pragma once
+
+#include <SFML/Window.hpp>
+
+#include <stdexcept>
+
+struct _XDisplay;
+
+// Why the demo's window or its OpenGL context could not be set up; the message is meant for the
+// user.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The demo's full-screen 1280 x 720 window with a current OpenGL 3.3 core context (24 depth
+// bits) and its entry points loaded. A frame-rate limit of 0 means none.
+class DemoWindow {
+public:
+    explicit DemoWindow(unsigned int frameRateLimit);
+    ~DemoWindow();
+    DemoWindow(const DemoWindow&) = delete;
+    DemoWindow& operator=(const DemoWindow&) = delete;
+
+private:
+    // Our own connection to the X server, opened (and checked) before the window: the window
+    // library aborts the process when it cannot connect. Held until the window exists, so that
+    // an X server that resets after its last client left cannot do so in between.
+    _XDisplay* displayCheck;
+
+public:
+    sf::Window window;
+};

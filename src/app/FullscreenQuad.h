@@ -1,0 +1,17 @@
+#pragma once
+
+#include <GL/glew.h>
+
+// Two counter-clockwise triangles covering clip space at z = 0, fed to vertex attribute 0.
+// Construction leaves the vertex array bound; every full-screen pass binds quadBuffer and
+// points attribute 0 at it again before it draws the six vertices.
+class FullscreenQuad {
+public:
+    FullscreenQuad();
+    ~FullscreenQuad();
+    FullscreenQuad(const FullscreenQuad&) = delete;
+    FullscreenQuad& operator=(const FullscreenQuad&) = delete;
+
+    GLuint quadVertexArray = 0;
+    GLuint quadBuffer = 0;
+};

@@ -1,0 +1,69 @@
+#include "app/Show.h"
+
+#include "app/Timeline.h"
+
+namespace {
+
+constexpr float wideAspect = 16.0f / 9.0f;
+constexpr int windowWidth = 1280;
+constexpr int windowHeight = 720;
+
+}  // namespace
+
+Show::Show() = default;
+
+void Show::drawFrame(double clock)
+{
+    switch (sceneAt(clock)) {
+    case Scene::Metaballs:
+        drawMetaballsScene(clock);
+        break;
+    case Scene::Life:
+        drawLifeScene();
+        break;
+    case Scene::Torus:
+        drawTorusScene(clock);
+        break;
+    case Scene::End:
+        break;
+    }
+}
+
+// The metaballs go full size into frameTarget for the pixelizer and at 32 x 32 into lifeTarget,
+// whose last picture seeds the Life scene.
+void Show::drawMetaballsScene(double clock)
+{
+    const float time = static_cast<float>(clock);
+    (void)time;
+    (void)wideAspect;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    frameTarget.bind();
+    // [metaballs] metaballs.draw(time, wideAspect, quad.quadBuffer);
+    frameTarget.unbind();
+
+    lifeTarget.bind();
+    // [metaballs] metaballs.draw(time, 1.0f, quad.quadBuffer);
+    lifeTarget.unbind();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    const float imageBurn = imageBurnAt(clock);
+    const float pixelBurn = pixelBurnAt(clock);
+    (void)imageBurn;
+    (void)pixelBurn;
+    // [pixelizer] pixelizer.draw(quad.quadBuffer, frameTarget.texture, imageBurn, pixelBurn);
+}
+
+void Show::drawLifeScene()
+{
+    // [life] lifeSimulation.step(quad.quadBuffer, lifeTarget, quad.quadVertexArray);
+    // [life] lifeSimulation.draw(quad.quadBuffer, lifeTarget, wideAspect);
+}
+
+void Show::drawTorusScene(double clock)
+{
+    (void)clock;
+    // [life]  lifeSimulation.step(quad.quadBuffer, lifeTarget, quad.quadVertexArray);
+    // [torus] torusScene.draw(lifeTarget, static_cast<float>(clock));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/FullscreenQuad.h"
+#include "gl/RenderTarget.h"
+
+#include <random>
+
+// Everything the pictures need, created in this order after the window's context is current
+// and destroyed in reverse order. drawFrame is the one place that says what a frame shows: the
+// demo's loop, the capture tool and the benchmarks all drive it with the scene clock.
+class Show {
+public:
+    Show();
+    Show(const Show&) = delete;
+    Show& operator=(const Show&) = delete;
+
+    // Draws the frame for `clock` into the window's framebuffer (nothing at Scene::End).
+    void drawFrame(double clock);
+
+    std::mt19937 randomEngine{53236};
+    RenderTarget frameTarget{1280, 720};
+    RenderTarget lifeTarget{32, 32};
+    // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, TorusScene.
+    FullscreenQuad quad;
+
+private:
+    void drawMetaballsScene(double clock);
+    void drawLifeScene();
+    void drawTorusScene(double clock);
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// Shaders built from files report failures by throwing a `const char*` to zero-terminated text.
+// The text lives here, one per thread, rather than in a buffer that nobody would free: the
+// thrown pointer stays valid until the next shader failure on the same thread.
+enum class ShaderFailure { CannotOpenFile, Compile, Link };
+
+// Records the failure (with the file it concerns, when there is one) and throws the pointer to
+// `text`.
+[[noreturn]] void throwShaderError(ShaderFailure failure, std::string text, std::string path = {});
+
+// One line for a user about a `const char*` thrown by a file shader: what failed and, where a
+// file is concerned, which one. Any other text is returned as it stands.
+std::string describeShaderError(const char* thrown);

@@ -1,0 +1,48 @@
+#include "gl/ShaderProgram.h"
+
+#include "gl/ShaderError.h"
+#include "gl/ShaderObject.h"
+
+#include <cstdio>
+#include <utility>
+
+ShaderProgram::ShaderProgram(std::vector<ShaderObject*>& shaders)
+{
+    name = glCreateProgram();
+    for (ShaderObject* shader : shaders)
+        glAttachShader(name, shader->name);
+    glLinkProgram(name);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(name, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE)
+        return;
+
+    GLint logLength = 0;
+    glGetProgramiv(name, GL_INFO_LOG_LENGTH, &logLength);
+    std::vector<char> log(static_cast<size_t>(logLength > 0 ? logLength : 0) + 1, '\0');
+    if (logLength > 0)
+        glGetProgramInfoLog(name, logLength, nullptr, log.data());
+    std::fprintf(stderr, "%s", log.data());
+    // The constructor does not complete, so the destructor will not release the program.
+    glDeleteProgram(name);
+    name = 0;
+    throwShaderError(ShaderFailure::Link, log.data());
+}
+
+ShaderProgram::~ShaderProgram()
+{
+    if (name != 0)
+        glDeleteProgram(name);
+}
+
+ShaderProgram::ShaderProgram(ShaderProgram&& other) noexcept : name(std::exchange(other.name, 0)) {}
+
+ShaderProgram& ShaderProgram::operator=(ShaderProgram&& other) noexcept
+{
+    if (this != &other) {
+        if (name != 0)
+            glDeleteProgram(name);
+        name = std::exchange(other.name, 0);
+    }
+    return *this;
+}
