@@ -6,13 +6,3 @@ SongProblemLog::SongProblemLog()
     : out(&std::cerr)
 {
 }
-
-void SongProblemLog::report(const std::string& key, const std::string& message)
-{
-    if (!reportedKeys.insert(key).second) {
-        return;
-    }
-    if (out != nullptr) {
-        *out << message << std::endl;
-    }
-}

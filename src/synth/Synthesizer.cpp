@@ -120,10 +120,13 @@ void Synthesizer::readPatterns(std::FILE* file, SongPatterns& songPatterns, Song
             std::sscanf(reader.text, "# %d\n", &channel);
             havePattern = channel >= 0 && channel < channelCount;
             if (!havePattern) {
-                problems.report("channel-line:" + source.patternPath + ":" + std::to_string(reader.lineNumber),
-                                at(source.patternPath, reader.lineNumber) + "there is no channel "
-                                    + std::to_string(channel)
-                                    + " (channels are 0 to 7); the events of this pattern are ignored");
+                problems.report({SongProblemLog::Kind::BadChannel, songs.size(), channel,
+                                 static_cast<std::size_t>(reader.lineNumber)},
+                                [&] {
+                                    return at(source.patternPath, reader.lineNumber) + "there is no channel "
+                                        + std::to_string(channel)
+                                        + " (channels are 0 to 7); the events of this pattern are ignored";
+                                });
                 continue;
             }
             const auto index = static_cast<std::size_t>(channel);
@@ -148,10 +151,11 @@ void Synthesizer::readPatterns(std::FILE* file, SongPatterns& songPatterns, Song
         }
         if (!havePattern) {
             if (channel >= 0 && channel < channelCount) {
-                problems.report("before-first-pattern:" + source.patternPath,
-                                at(source.patternPath, reader.lineNumber)
-                                    + "event before the first pattern-start line (\"# CHANNEL\"); "
-                                      "events outside a pattern are ignored");
+                problems.report({SongProblemLog::Kind::EventOutsidePattern, songs.size(), 0, 0}, [&] {
+                    return at(source.patternPath, reader.lineNumber)
+                        + "event before the first pattern-start line (\"# CHANNEL\"); "
+                          "events outside a pattern are ignored";
+                });
             }
             continue;
         }
@@ -197,11 +201,10 @@ void Synthesizer::renderSong(std::size_t song)
     const SongRows& rows = songs[song];
     std::size_t rowCount = rows.size();
     if (rowCount > kMaxRenderedRows) {
-        const SongSource& source = songSources[song];
-        problems.report("too-long:" + std::to_string(song),
-                        source.songPath + ": the song has " + std::to_string(rowCount)
-                            + " rows; only the first " + std::to_string(kMaxRenderedRows)
-                            + " (one hour) are rendered");
+        problems.report({SongProblemLog::Kind::SongTooLong, song, 0, 0}, [&] {
+            return rowLocation(song, kMaxRenderedRows) + "the song has " + std::to_string(rowCount) + " rows; only the first "
+                + std::to_string(kMaxRenderedRows) + " (one hour) are rendered";
+        });
         rowCount = kMaxRenderedRows;
     }
 
@@ -261,12 +264,12 @@ void Synthesizer::renderChannelTick(std::size_t song, std::size_t rowIndex, int 
         if (noteIndex < 0 || noteIndex >= noteCount) {
             const std::size_t patternIndex = patternIndexOf(song, rowIndex, channel);
             const std::size_t eventIndex = static_cast<std::size_t>(event - pattern->data());
-            const std::string location = eventLocation(song, channel, patternIndex, eventIndex);
-            problems.report("note:" + patternLocation(song, channel, patternIndex),
-                            location + "note " + std::to_string(event->note) + " in octave "
-                                + std::to_string(event->octave)
-                                + " is outside the note table (notes 0 to 11 in octaves 0 to 8); channel "
-                                + std::to_string(channel) + " is silent for that tick (reported once per pattern)");
+            problems.report({SongProblemLog::Kind::BadNote, song, channel, patternIndex}, [&] {
+                return eventLocation(song, channel, patternIndex, eventIndex) + "note " + std::to_string(event->note)
+                    + " in octave " + std::to_string(event->octave)
+                    + " is outside the note table (notes 0 to 11 in octaves 0 to 8); channel "
+                    + std::to_string(channel) + " is silent for that tick (reported once per pattern)";
+            });
             return;
         }
         generator->setFrequency(static_cast<std::int32_t>(noteTable[static_cast<std::size_t>(noteIndex)]));
@@ -296,14 +299,12 @@ const Synthesizer::Pattern* Synthesizer::selectedPattern(std::size_t song, std::
     if (patternIndex < available) {
         return &channels[channelIndex][patternIndex];
     }
-    const SongSource& source = songSources[song];
-    const std::string ch = std::to_string(channel);
-    const std::string wanted = std::to_string(patternIndex + 1);
-    problems.report("missing-pattern:" + std::to_string(song) + ":" + ch + ":" + wanted,
-                    at(source.songPath, source.rowLines[rowIndex]) + "row " + std::to_string(rowIndex + 1)
-                        + ": channel " + ch + " has no pattern " + wanted + " (it has "
-                        + std::to_string(available) + "); channel " + ch
-                        + " is silent wherever a row asks for it");
+    problems.report({SongProblemLog::Kind::MissingPattern, song, channel, patternIndex}, [&] {
+        const std::string ch = std::to_string(channel);
+        return rowLocation(song, rowIndex) + "row " + std::to_string(rowIndex + 1)
+            + ": channel " + ch + " has no pattern " + std::to_string(patternIndex + 1) + " (it has "
+            + std::to_string(available) + "); channel " + ch + " is silent wherever a row asks for it";
+    });
     return nullptr;
 }
 
@@ -316,15 +317,14 @@ bool Synthesizer::applyEnvelopeAndVolumeEvents(std::size_t song, std::size_t row
     for (;;) {
         const std::size_t eventIndex = offset + static_cast<std::size_t>(tick);
         if (eventIndex >= pattern.size()) {
-            const std::string location = patternLocation(song, channel, patternIndex);
-            const auto notes = std::count_if(pattern.begin(), pattern.end(),
-                                             [](const PatternEvent& e) { return e.octave >= 0; });
-            problems.report("short:" + location,
-                            location + "pattern " + std::to_string(patternIndex + 1) + " of channel "
-                                + std::to_string(channel) + " has " + std::to_string(notes)
-                                + " note events, but a pattern plays 16 (one per tick); channel "
-                                + std::to_string(channel) + " is silent for the missing ticks (first in row "
-                                + std::to_string(rowIndex + 1) + ")");
+            problems.report({SongProblemLog::Kind::ShortPattern, song, channel, patternIndex}, [&] {
+                const auto notes = std::count_if(pattern.begin(), pattern.end(),
+                                                 [](const PatternEvent& e) { return e.octave >= 0; });
+                return patternLocation(song, channel, patternIndex) + "pattern " + std::to_string(patternIndex + 1)
+                    + " of channel " + std::to_string(channel) + " has " + std::to_string(notes)
+                    + " note events, but a pattern plays 16 (one per tick); channel " + std::to_string(channel)
+                    + " is silent for the missing ticks (first in row " + std::to_string(rowIndex + 1) + ")";
+            });
             return false;
         }
         const PatternEvent& event = pattern[eventIndex];
@@ -341,30 +341,47 @@ bool Synthesizer::applyEnvelopeAndVolumeEvents(std::size_t song, std::size_t row
         } else if (event.octave == PatternEvent::volumeKind) {
             generator.volume = event.volume;
         } else {
-            const std::string location = eventLocation(song, channel, patternIndex, eventIndex);
-            problems.report("octave:" + patternLocation(song, channel, patternIndex),
-                            location + "octave " + std::to_string(event.octave)
-                                + " is neither a note octave (0 to 8) nor -1 (envelope) nor -2 (volume); channel "
-                                + std::to_string(channel) + " is silent for that tick (reported once per pattern)");
+            problems.report({SongProblemLog::Kind::BadOctave, song, channel, patternIndex}, [&] {
+                return eventLocation(song, channel, patternIndex, eventIndex) + "octave "
+                    + std::to_string(event.octave)
+                    + " is neither a note octave (0 to 8) nor -1 (envelope) nor -2 (volume); channel "
+                    + std::to_string(channel) + " is silent for that tick (reported once per pattern)";
+            });
             return false;
         }
         ++offset;
     }
 }
 
+// Song data built in memory rather than read from files has no lines to point at.
 std::string Synthesizer::patternLocation(std::size_t song, int channel, std::size_t patternIndex) const
 {
-    const SongSource& source = songSources[song];
-    return at(source.patternPath,
-              source.patternStartLines[static_cast<std::size_t>(channel)][patternIndex]);
+    const auto ch = static_cast<std::size_t>(channel);
+    if (song < songSources.size() && ch < songSources[song].patternStartLines.size()
+        && patternIndex < songSources[song].patternStartLines[ch].size()) {
+        return at(songSources[song].patternPath, songSources[song].patternStartLines[ch][patternIndex]);
+    }
+    return "song " + std::to_string(song + 1) + ": ";
 }
 
 std::string Synthesizer::eventLocation(std::size_t song, int channel, std::size_t patternIndex,
                                        std::size_t eventIndex) const
 {
-    const SongSource& source = songSources[song];
-    return at(source.patternPath,
-              source.eventLines[static_cast<std::size_t>(channel)][patternIndex][eventIndex]);
+    const auto ch = static_cast<std::size_t>(channel);
+    if (song < songSources.size() && ch < songSources[song].eventLines.size()
+        && patternIndex < songSources[song].eventLines[ch].size()
+        && eventIndex < songSources[song].eventLines[ch][patternIndex].size()) {
+        return at(songSources[song].patternPath, songSources[song].eventLines[ch][patternIndex][eventIndex]);
+    }
+    return "song " + std::to_string(song + 1) + ": ";
+}
+
+std::string Synthesizer::rowLocation(std::size_t song, std::size_t rowIndex) const
+{
+    if (song < songSources.size() && rowIndex < songSources[song].rowLines.size()) {
+        return at(songSources[song].songPath, songSources[song].rowLines[rowIndex]);
+    }
+    return "song " + std::to_string(song + 1) + ": ";
 }
 
 // ---------------------------------------------------------------------------------------

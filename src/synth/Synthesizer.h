@@ -72,4 +72,5 @@ private:
     std::string patternLocation(std::size_t song, int channel, std::size_t patternIndex) const;
     std::string eventLocation(std::size_t song, int channel, std::size_t patternIndex,
                               std::size_t eventIndex) const;
+    std::string rowLocation(std::size_t song, std::size_t rowIndex) const;
 };
