@@ -208,8 +208,8 @@ void Synthesizer::renderSong(std::size_t song)
         rowCount = kMaxRenderedRows;
     }
 
-    std::vector<std::int16_t> samples;
-    samples.reserve(rowCount * ticksPerRow * samplesPerTick);
+    std::vector<std::int16_t> samples(rowCount * ticksPerRow * samplesPerTick);
+    std::int16_t* next = samples.data();
     std::vector<float> mix(samplesPerTick);
     std::vector<float> out(samplesPerTick);
     for (std::size_t rowIndex = 0; rowIndex < rowCount; ++rowIndex) {
@@ -220,7 +220,7 @@ void Synthesizer::renderSong(std::size_t song)
                 renderChannelTick(song, rowIndex, channel, tick, eventOffset, out, mix);
             }
             for (float value : mix) {
-                samples.push_back(mixToSample(value));
+                *next++ = mixToSample(value);
             }
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,32 @@ public:
     float releaseStep = 0.0f;
 
 protected:
+    // Fills block with next(level) per sample. While the envelope moves it is stepped before
+    // every sample; once it rests (Idle or Sustain) the level cannot change again during this
+    // block, so the rest is filled by a loop without the envelope. next keeps the waveform's
+    // state in locals of the caller, where the compiler can hold it in registers.
+    template <class NextSample>
+    void fillBlock(std::vector<float>& block, NextSample next)
+    {
+        float* out = block.data();
+        const std::size_t count = block.size();
+        std::size_t i = 0;
+        for (; i < count && envelopeMoving(); ++i) {
+            stepEnvelope();
+            out[i] = next(level);
+        }
+        const float restingLevel = level;
+        for (; i < count; ++i) {
+            out[i] = next(restingLevel);
+        }
+    }
+
+    bool envelopeMoving() const
+    {
+        return state == EnvelopeState::Triggered || state == EnvelopeState::Attack
+            || state == EnvelopeState::Release;
+    }
+
     // One envelope step, run before each sample's waveform value is taken.
     void stepEnvelope()
     {

@@ -11,12 +11,15 @@ void TulkSawOsc::setFrequency(std::int32_t hz)
 
 void TulkSawOsc::generate(std::vector<float>& block)
 {
-    for (float& sample : block) {
-        stepEnvelope();
-        sample = ramp * level;
-        ramp = ramp + phaseStep;
-        if (ramp >= 1.0f) {
-            ramp = -1.0f;  // the overshoot is dropped on purpose
+    float currentRamp = ramp;
+    const float step = phaseStep;
+    fillBlock(block, [&](float currentLevel) {
+        const float sample = currentRamp * currentLevel;
+        currentRamp = currentRamp + step;
+        if (currentRamp >= 1.0f) {
+            currentRamp = -1.0f;  // the overshoot is dropped on purpose
         }
-    }
+        return sample;
+    });
+    ramp = currentRamp;
 }

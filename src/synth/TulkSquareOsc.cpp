@@ -18,12 +18,15 @@ void TulkSquareOsc::setDuty(float fraction)
 
 void TulkSquareOsc::generate(std::vector<float>& block)
 {
-    for (float& sample : block) {
-        stepEnvelope();
-        phase = phase + phaseStep;
-        if (static_cast<double>(phase) >= kTwoPi) {
-            phase = 0.0f;
+    float currentPhase = phase;
+    const float step = phaseStep;
+    const float flipPhase = dutyPhase;
+    fillBlock(block, [&](float currentLevel) {
+        currentPhase = currentPhase + step;
+        if (static_cast<double>(currentPhase) >= kTwoPi) {
+            currentPhase = 0.0f;  // reset, not wrapped: every period is whole samples
         }
-        sample = phase >= dutyPhase ? level * -1.0f : level;
-    }
+        return currentPhase >= flipPhase ? currentLevel * -1.0f : currentLevel;
+    });
+    phase = currentPhase;
 }
