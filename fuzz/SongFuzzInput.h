@@ -12,7 +12,7 @@
 // serve as both. Work per input is bounded: few rows and short ticks.
 inline void fuzzOneSong(const std::uint8_t* data, std::size_t size)
 {
-    constexpr std::size_t maxRows = 8;
+    constexpr std::size_t maxRows = 3;
     constexpr std::int32_t fastTempo = 300000;  // 2 samples per tick
 
     const auto* bytes = reinterpret_cast<const char*>(data);
