@@ -1,0 +1,143 @@
+#version 330 core
+
+// One generation of the automaton on a 32 x 32 torus (edges wrap).
+//
+// Rule: Conway's B3/S23, plus a rare spontaneous birth on exactly two neighbours, which keeps
+// still lifes and blinkers from settling for good; and neighbourhoods that have not changed
+// for a while are re-seeded with gliders every eighth generation, so the grid never dies out.
+//
+// A texel is both the cell's state and its colour (the torus shows the texels as they stand):
+//   rgb   the colour: bright while alive, an ember fading towards the dark base when dead;
+//   alpha STATE_MARK + generation * 512 + alive * 256 + age, an exact integer in a float.
+//         age counts the generations since the cell last changed (capped at 255).
+// Any texel with alpha below STATE_MARK is a picture, not a state: the first generation reads
+// the picture as cells (brighter parts seed denser Life soup), whatever its alpha.
+
+uniform sampler2D gameTexture;
+
+layout(location = 0) out vec4 cell;
+
+const int GRID = 32;
+const float STATE_MARK = 2.0;
+const uint MAX_AGE = 255u;
+const uint GENERATION_WRAP = 16384u;
+
+const uint NOISE_BIRTHS = 30u;     // out of 1024 cells with exactly two neighbours
+const uint QUIET_AGE = 30u;        // a neighbourhood this still is re-seeded ...
+const uint RESEED_PERIOD = 8u;     // ... on every generation that is 1 modulo this
+const uint GLIDER_TILES = 160u;    // out of 256 8 x 8 tiles of a quiet area get a glider
+
+uint hash(uint x)
+{
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
+
+bool isState(vec4 texel)
+{
+    return texel.a >= STATE_MARK && texel.a < 16777216.0;
+}
+
+uint stateCode(vec4 texel)
+{
+    return uint(texel.a - STATE_MARK);
+}
+
+float luminance(vec4 texel)
+{
+    vec3 c = clamp(texel.rgb, 0.0, 64.0);
+    return dot(c, vec3(0.299, 0.587, 0.114));
+}
+
+vec3 cellColour(bool alive, uint age, ivec2 p)
+{
+    // Dead cells: a cool base, lighter towards the middle of the grid, so that every face of
+    // the torus reads as a tile of its own.
+    vec2 q = (vec2(p) + 0.5) / float(GRID) - 0.5;
+    float middle = 1.0 - dot(q, q) * 2.2;
+    vec3 base = mix(vec3(0.015, 0.03, 0.07), vec3(0.06, 0.11, 0.2), middle);
+    float a = float(age);
+    if (alive) {
+        vec3 young = mix(vec3(1.0, 0.97, 0.8), vec3(1.0, 0.62, 0.16), min(a / 6.0, 1.0));
+        return mix(young, vec3(0.9, 0.3, 0.32), smoothstep(8.0, 48.0, a));
+    }
+    return mix(base, vec3(0.75, 0.2, 0.3), exp(-0.45 * a) * 0.8);
+}
+
+vec4 encode(bool alive, uint age, uint generation, ivec2 p)
+{
+    uint code = generation * 512u + (alive ? 256u : 0u) + min(age, MAX_AGE);
+    return vec4(cellColour(alive, age, p), STATE_MARK + float(code));
+}
+
+// The picture is read against its own range of brightness, so a dim or a bright picture
+// seeds alike; a flat picture seeds nothing and is re-seeded with gliders instead.
+vec4 seedCell(ivec2 p)
+{
+    float low = 1e30;
+    float high = -1e30;
+    for (int i = 0; i < GRID * GRID; ++i) {
+        float l = luminance(texelFetch(gameTexture, ivec2(i % GRID, i / GRID), 0));
+        low = min(low, l);
+        high = max(high, l);
+    }
+    float relative = (luminance(texelFetch(gameTexture, p, 0)) - low) / max(high - low, 1e-6);
+    float density = 0.55 * smoothstep(0.3, 0.6, relative);
+    bool alive = float(hash(uint(p.x + GRID * p.y) + 0x5bd1e995u) & 1023u) < density * 1024.0;
+    // Empty space counts as quiet from the start, so it gets gliders in the first generation.
+    return encode(alive, alive ? 0u : QUIET_AGE, 0u, p);
+}
+
+bool gliderCell(ivec2 p, uint generationHash)
+{
+    ivec2 offset = ivec2(int(generationHash & 7u), int((generationHash >> 3) & 7u));
+    ivec2 shifted = p + offset;
+    ivec2 tile = (shifted >> 3) & 3;
+    uint tileHash = hash(generationHash ^ uint(tile.x + 4 * tile.y) * 0x27d4eb2du);
+    if ((tileHash & 255u) >= GLIDER_TILES)
+        return false;
+    ivec2 g = (shifted & 7) - 2;
+    if ((tileHash & 256u) != 0u) g.x = 2 - g.x;
+    if ((tileHash & 512u) != 0u) g.y = 2 - g.y;
+    if ((tileHash & 1024u) != 0u) g = g.yx;
+    return (g.x == 1 && g.y == 0) || (g.x == 2 && g.y == 1) || (g.y == 2 && g.x >= 0 && g.x <= 2);
+}
+
+void main()
+{
+    ivec2 p = ivec2(gl_FragCoord.xy) & (GRID - 1);
+    vec4 own = texelFetch(gameTexture, p, 0);
+    if (!isState(own)) {
+        cell = seedCell(p);
+        return;
+    }
+
+    int neighbours = 0;
+    uint quietAge = MAX_AGE;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            uint code = stateCode(texelFetch(gameTexture, (p + ivec2(dx, dy)) & (GRID - 1), 0));
+            quietAge = min(quietAge, code & 255u);
+            if (dx != 0 || dy != 0)
+                neighbours += int((code >> 8) & 1u);
+        }
+    }
+
+    uint code = stateCode(own);
+    bool wasAlive = ((code >> 8) & 1u) != 0u;
+    uint generation = ((code >> 9) + 1u) % GENERATION_WRAP;
+    uint generationHash = hash(generation * 0x9e3779b9u + 1u);
+    uint cellHash = hash(uint(p.x + GRID * p.y) ^ generationHash);
+
+    bool alive = wasAlive ? (neighbours == 2 || neighbours == 3)
+                          : (neighbours == 3 || (neighbours == 2 && (cellHash & 1023u) < NOISE_BIRTHS));
+    if (quietAge >= QUIET_AGE && generation % RESEED_PERIOD == 1u && gliderCell(p, generationHash))
+        alive = true;
+
+    uint age = alive == wasAlive ? min((code & 255u) + 1u, MAX_AGE) : 0u;
+    cell = encode(alive, age, generation, p);
+}
