@@ -59,13 +59,15 @@ vec3 cellColour(bool alive, uint age, ivec2 p)
     // the torus reads as a tile of its own.
     vec2 q = (vec2(p) + 0.5) / float(GRID) - 0.5;
     float middle = 1.0 - dot(q, q) * 2.2;
-    vec3 base = mix(vec3(0.015, 0.03, 0.07), vec3(0.06, 0.11, 0.2), middle);
+    vec3 base = mix(vec3(0.012, 0.025, 0.06), vec3(0.05, 0.1, 0.19), middle);
     float a = float(age);
     if (alive) {
-        vec3 young = mix(vec3(1.0, 0.97, 0.8), vec3(1.0, 0.62, 0.16), min(a / 6.0, 1.0));
-        return mix(young, vec3(0.9, 0.3, 0.32), smoothstep(8.0, 48.0, a));
+        // White-hot when born, cooling to amber; cells that sit still glow a deep orange.
+        vec3 young = mix(vec3(1.0, 0.96, 0.82), vec3(1.0, 0.72, 0.28), min(a / 5.0, 1.0));
+        return mix(young, vec3(0.95, 0.4, 0.08), smoothstep(6.0, 40.0, a));
     }
-    return mix(base, vec3(0.75, 0.2, 0.3), exp(-0.45 * a) * 0.8);
+    // The dead leave an ember that cools through violet into the base.
+    return mix(base, vec3(0.6, 0.12, 0.42), exp(-0.4 * a) * 0.85);
 }
 
 vec4 encode(bool alive, uint age, uint generation, ivec2 p)

@@ -1,43 +1,35 @@
 #version 330 core
 
-// The Life grid full-screen: 32 x 32 square cells centred in the window, with thin dark gaps,
-// each cell in the colour the Life pass gave it, bright cells glowing into the gaps around them.
+// The Life grid full-screen: square cells in the colours the Life pass gave them, thin dark
+// gaps between them, bright cells glowing into the gaps. Kept to one texel fetch and a few
+// operations per pixel, since every pixel of the window pays for all of it.
 
 uniform sampler2D shadeTexture;
 uniform float aspectRatio;
 
-in vec2 screen;
+in vec2 gridPos;
 
 layout(location = 0) out vec4 colour;
 
-const float GRID = 32.0;
-const float HEIGHT_USED = 0.94;   // of the window's height; the rest is margin
-const float GAP = 0.08;           // of a cell, on each side
+const float GAP = 0.07;  // of a cell, on each side
+const vec3 MARGIN = vec3(0.012, 0.01, 0.016);
 
 void main()
 {
-    vec2 centred = (screen - 0.5) * vec2(aspectRatio, 1.0);
-    vec2 gridPos = (centred / HEIGHT_USED + 0.5) * GRID;
     vec2 cellIndex = floor(gridPos);
     vec2 inCell = gridPos - cellIndex;
+    vec3 texel = texelFetch(shadeTexture, ivec2(cellIndex) & 31, 0).rgb;
 
-    vec3 texel = clamp(texelFetch(shadeTexture, ivec2(cellIndex) & 31, 0).rgb, 0.0, 1.0);
-
-    // Distance to the cell's edge, in cells; one pixel of smoothing keeps the edges crisp.
+    // Distance to the cell's edge, in pixels, gives a one-pixel soft edge: crisp at any size.
     vec2 edge = min(inCell, 1.0 - inCell);
-    float toEdge = min(edge.x, edge.y);
-    float pixel = fwidth(gridPos.x);
-    float body = smoothstep(GAP - 0.5 * pixel, GAP + 0.5 * pixel, toEdge);
+    float pixelsPerCell = 1.0 / fwidth(gridPos.y);
+    float body = clamp((min(edge.x, edge.y) - GAP) * pixelsPerCell + 0.5, 0.0, 1.0);
 
-    float brightness = max(texel.r, max(texel.g, texel.b));
-    vec3 lit = texel * (1.0 + 0.25 * smoothstep(0.25, 0.0, length(inCell - 0.35)));
-    vec3 glow = texel * (0.55 * brightness * brightness) * smoothstep(0.0, GAP, toEdge);
-    vec3 inside = mix(glow, lit, body);
+    // Lit from the top left; in the gaps only bright cells show, as a glow.
+    float bevel = 0.9 + 0.2 * (inCell.y - inCell.x);
+    float glow = 0.45 * dot(texel, vec3(0.5, 0.4, 0.1));
+    vec3 cell = texel * mix(glow, bevel, body);
 
-    // Outside the grid: dark margins with a faint warm fall-off from the grid's sides.
-    vec2 outside = max(abs(gridPos - 0.5 * GRID) - 0.5 * GRID, 0.0) / GRID;
-    float inGrid = step(max(outside.x, outside.y), 0.0);
-    vec3 margin = vec3(0.02, 0.015, 0.02) * exp(-6.0 * outside.x);
-
-    colour = vec4(mix(margin, inside, inGrid), 1.0);
+    bool insideGrid = all(lessThan(abs(gridPos - 16.0), vec2(16.0)));
+    colour = vec4(insideGrid ? cell : MARGIN, 1.0);
 }
