@@ -11,7 +11,8 @@
 //   alpha STATE_MARK + generation * 512 + alive * 256 + age, an exact integer in a float.
 //         age counts the generations since the cell last changed (capped at 255).
 // Any texel with alpha below STATE_MARK is a picture, not a state: the first generation reads
-// the picture as cells (brighter parts seed denser Life soup), whatever its alpha.
+// the picture as cells, whatever its alpha (its bright parts become Life soup, its dark space
+// gets gliders).
 
 uniform sampler2D gameTexture;
 
@@ -22,10 +23,10 @@ const float STATE_MARK = 2.0;
 const uint MAX_AGE = 255u;
 const uint GENERATION_WRAP = 16384u;
 
-const uint NOISE_BIRTHS = 30u;     // out of 1024 cells with exactly two neighbours
-const uint QUIET_AGE = 30u;        // a neighbourhood this still is re-seeded ...
+const uint NOISE_BIRTHS = 45u;     // out of 1024 cells with exactly two neighbours
+const uint QUIET_AGE = 16u;        // a neighbourhood this still is re-seeded ...
 const uint RESEED_PERIOD = 8u;     // ... on every generation that is 1 modulo this
-const uint GLIDER_TILES = 160u;    // out of 256 8 x 8 tiles of a quiet area get a glider
+const uint GLIDER_TILES = 255u;    // out of 256 8 x 8 tiles of a quiet area get a glider
 
 uint hash(uint x)
 {
@@ -47,10 +48,12 @@ uint stateCode(vec4 texel)
     return uint(texel.a - STATE_MARK);
 }
 
-float luminance(vec4 texel)
+// The brightest channel as it would be displayed: a saturated ball counts as bright as a grey
+// one, and an over-exposed highlight no brighter than white.
+float brightness(vec4 texel)
 {
-    vec3 c = clamp(texel.rgb, 0.0, 64.0);
-    return dot(c, vec3(0.299, 0.587, 0.114));
+    vec3 c = clamp(texel.rgb, 0.0, 1.0);
+    return max(c.r, max(c.g, c.b));
 }
 
 vec3 cellColour(bool alive, uint age, ivec2 p)
@@ -76,37 +79,42 @@ vec4 encode(bool alive, uint age, uint generation, ivec2 p)
     return vec4(cellColour(alive, age, p), STATE_MARK + float(code));
 }
 
-// The picture is read against its own range of brightness, so a dim or a bright picture
-// seeds alike; a flat picture seeds nothing and is re-seeded with gliders instead.
-vec4 seedCell(ivec2 p)
-{
-    float low = 1e30;
-    float high = -1e30;
-    for (int i = 0; i < GRID * GRID; ++i) {
-        float l = luminance(texelFetch(gameTexture, ivec2(i % GRID, i / GRID), 0));
-        low = min(low, l);
-        high = max(high, l);
-    }
-    float relative = (luminance(texelFetch(gameTexture, p, 0)) - low) / max(high - low, 1e-6);
-    float density = 0.55 * smoothstep(0.3, 0.6, relative);
-    bool alive = float(hash(uint(p.x + GRID * p.y) + 0x5bd1e995u) & 1023u) < density * 1024.0;
-    // Empty space counts as quiet from the start, so it gets gliders in the first generation.
-    return encode(alive, alive ? 0u : QUIET_AGE, 0u, p);
-}
-
+// Gliders on a lattice of 8 x 8 tiles shifted by the generation; each tile gets one glider or
+// none, at its own place in the tile and heading its own way.
 bool gliderCell(ivec2 p, uint generationHash)
 {
-    ivec2 offset = ivec2(int(generationHash & 7u), int((generationHash >> 3) & 7u));
-    ivec2 shifted = p + offset;
+    ivec2 shifted = p + ivec2(int(generationHash & 7u), int((generationHash >> 3) & 7u));
     ivec2 tile = (shifted >> 3) & 3;
     uint tileHash = hash(generationHash ^ uint(tile.x + 4 * tile.y) * 0x27d4eb2du);
     if ((tileHash & 255u) >= GLIDER_TILES)
         return false;
-    ivec2 g = (shifted & 7) - 2;
+    ivec2 place = ivec2(int((tileHash >> 11) % 6u), int((tileHash >> 14) % 6u));
+    ivec2 g = (shifted & 7) - place;
     if ((tileHash & 256u) != 0u) g.x = 2 - g.x;
     if ((tileHash & 512u) != 0u) g.y = 2 - g.y;
     if ((tileHash & 1024u) != 0u) g = g.yx;
     return (g.x == 1 && g.y == 0) || (g.x == 2 && g.y == 1) || (g.y == 2 && g.x >= 0 && g.x <= 2);
+}
+
+// The picture is read against its own range of brightness, so a dim or a bright picture
+// seeds alike: its bright parts become Life soup, and gliders are dropped into its dark space
+// so that even a small or flat picture starts a lively grid.
+vec4 seedCell(ivec2 p)
+{
+    float low = 1.0;
+    float high = 0.0;
+    for (int i = 0; i < GRID * GRID; ++i) {
+        float b = brightness(texelFetch(gameTexture, ivec2(i % GRID, i / GRID), 0));
+        low = min(low, b);
+        high = max(high, b);
+    }
+    float relative = (brightness(texelFetch(gameTexture, p, 0)) - low) / max(high - low, 1e-6);
+    float density = 0.5 * smoothstep(0.2, 0.45, relative);
+    bool alive = float(hash(uint(p.x + GRID * p.y) + 0x5bd1e995u) & 1023u) < density * 1024.0;
+    if (relative < 0.1 && gliderCell(p, hash(0x2545f491u)))
+        alive = true;
+    // The dead have been dead for a while (no embers), and their space will be re-seeded soon.
+    return encode(alive, alive ? 0u : QUIET_AGE - 1u, 0u, p);
 }
 
 void main()

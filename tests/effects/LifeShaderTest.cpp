@@ -93,26 +93,30 @@ protected:
     LifeSimulation life{"src/VS_Life.glsl", "src/FS_Life.glsl", "src/VS_LifeShade.glsl", "src/FS_LifeShade.glsl"};
 };
 
-TEST_F(LifeShaderTest, APictureIsReadAsCellsWhereItIsBright)
+TEST_F(LifeShaderTest, APictureIsReadAsSoupWhereItIsBrightAndGlidersWhereItIsDark)
 {
     seed(ballPicture(1.0f, 1.0f));
     const auto cells = step();
     int insideAlive = 0;
+    int outsideAlive = 0;
+    int insideCells = 0;
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const float alpha = cells[(y * 32 + x) * 4 + 3];
             ASSERT_TRUE(isState(alpha)) << x << "," << y;
             const Cell cell = decode(alpha);
             EXPECT_EQ(cell.generation, 0u);
-            if (cell.alive) {
-                EXPECT_TRUE(insideBall(x, y)) << x << "," << y;
-                ++insideAlive;
-            }
+            insideCells += insideBall(x, y);
+            (insideBall(x, y) ? insideAlive : outsideAlive) += cell.alive;
         }
     }
-    // A blob of Life soup, neither empty nor solid.
-    EXPECT_GT(insideAlive, 20);
-    EXPECT_LT(insideAlive, 150);
+    // The ball is a blob of soup, neither empty nor solid; the dark space has at most one
+    // glider per 8 x 8 tile.
+    EXPECT_GT(insideAlive, insideCells / 5);
+    EXPECT_LT(insideAlive, insideCells * 3 / 4);
+    EXPECT_GT(outsideAlive, 0);
+    EXPECT_LE(outsideAlive, 16 * 5);
+    EXPECT_GT(insideAlive * (1024 - insideCells), 3 * outsideAlive * insideCells) << "soup is denser";
 }
 
 TEST_F(LifeShaderTest, TheSeedDependsOnRelativeBrightnessNotOnScaleOrAlpha)
@@ -172,12 +176,13 @@ TEST_F(LifeShaderTest, EveryCellCountsGenerationsAndAgesSinceItLastChanged)
     }
 }
 
-TEST_F(LifeShaderTest, AFlatPictureSeedsNothingButEmptySpaceGetsGliders)
+TEST_F(LifeShaderTest, AFlatPictureBecomesGlidersAndTheGridNeverRunsEmpty)
 {
     std::vector<float> white(32 * 32 * 4, 1.0f);
     seed(white);
-    EXPECT_EQ(liveCells(step()), 0);
-    const int reseeded = liveCells(step());
-    EXPECT_GE(reseeded, 5 * 4);
-    EXPECT_EQ(reseeded % 5, 0) << "whole gliders of five cells";
+    const int gliderCells = liveCells(step());
+    EXPECT_GE(gliderCells, 5 * 8);
+    EXPECT_EQ(gliderCells % 5, 0) << "whole gliders of five cells";
+    for (int generation = 0; generation < 300; ++generation)
+        ASSERT_GT(liveCells(step()), 0) << "generation " << generation;
 }
