@@ -57,13 +57,15 @@ void Show::drawMetaballsScene(double clock)
 
 void Show::drawLifeScene()
 {
-    // [life] lifeSimulation.step(quad.quadBuffer, lifeTarget, quad.quadVertexArray);
-    // [life] lifeSimulation.draw(quad.quadBuffer, lifeTarget, wideAspect);
+    lifeSimulation.step(quad.quadBuffer, lifeTarget, quad.quadVertexArray);
+    lifeSimulation.draw(quad.quadBuffer, lifeTarget, wideAspect);
 }
 
 void Show::drawTorusScene(double clock)
 {
-    (void)clock;
-    // [life]  lifeSimulation.step(quad.quadBuffer, lifeTarget, quad.quadVertexArray);
-    // [torus] torusScene.draw(lifeTarget, static_cast<float>(clock));
+    lifeSimulation.step(quad.quadBuffer, lifeTarget, quad.quadVertexArray);
+    torusScene.draw(lifeTarget, static_cast<float>(clock));
+    // The torus pass hands back the Life target's framebuffer that step left bound; the frame
+    // ends on the window, where it is shown and read back.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/FullscreenQuad.h"
+#include "effects/LifeSimulation.h"
+#include "effects/TorusScene.h"
 #include "gl/RenderTarget.h"
 
 #include <random>
@@ -21,6 +23,9 @@ public:
     RenderTarget frameTarget{1280, 720};
     RenderTarget lifeTarget{32, 32};
     // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, TorusScene.
+    LifeSimulation lifeSimulation{"src/VS_Life.glsl", "src/FS_Life.glsl", "src/VS_LifeShade.glsl",
+                                  "src/FS_LifeShade.glsl"};
+    TorusScene torusScene;
     FullscreenQuad quad;
 
 private:

@@ -1,5 +1,9 @@
 #include "effects/LifeLiveliness.h"
 
+#include "app/Show.h"
+#include "app/Timeline.h"
+#include "support/GlTestContext.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -48,4 +52,32 @@ TEST(LifeLivelinessTest, CountsLiveAndChangedCellsAndTheLongestStillRun)
     EXPECT_EQ(liveliness.longestUnchangedRun, 3);
     EXPECT_EQ(liveliness.fewestLive, 3);
     EXPECT_EQ(liveliness.fewestLiveAt, 6);
+}
+
+using LifeLivelinessShowTest = GlTest;
+
+// The show's own frames from the real seed, the last 32 x 32 metaballs picture of scene 1,
+// through the 1600 generations of scenes 2 and 3: the shader files must keep the automaton
+// moving and populated all the way.
+TEST_F(LifeLivelinessShowTest, FromTheLastMetaballsPictureTheGridStaysLivelyFor1600Generations)
+{
+    Show show;
+    double clock = 0.0;
+    for (int frame = 0; frame < metaballsFrames - 1; ++frame)
+        clock += clockStep;
+    show.drawFrame(clock);
+    clock += clockStep;
+
+    LifeLiveliness liveliness;
+    for (int generation = 0; generation < lifeFrames + torusFrames; ++generation, clock += clockStep) {
+        show.drawFrame(clock);
+        liveliness.record(readTexture(show.lifeTarget.texture, 32, 32));
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+
+    ASSERT_EQ(liveliness.generations.size(), 1600u);
+    EXPECT_LE(liveliness.longestUnchangedRun, 50);
+    EXPECT_GE(liveliness.fewestLive, 52) << "5 % of 1024 cells, first reached at generation "
+                                         << liveliness.fewestLiveAt + 1;
 }

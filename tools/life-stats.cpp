@@ -1,0 +1,114 @@
+// life-stats: runs the show's own frames through scene 2 and scene 3 and reports how lively
+// the Life automaton stays, generation by generation, from the real seed: the last 32 x 32
+// metaballs picture of scene 1.
+//
+//   life-stats [--summary] [--last-seed-frame]
+//
+//   --summary          print only the figures at the end, not one line per generation
+//   --last-seed-frame  draw only the last frame of scene 1 instead of all 801 (the seed is the
+//                      same: the metaballs picture depends on the clock alone)
+//
+// Needs an X display like the demo (xvfb-run -a -s "-screen 0 1280x720x24" ./life-stats).
+// Exit status 0 when the goal is met (never unchanged for more than 50 generations in a row,
+// never fewer than 5 % of the cells alive), 1 when it is missed, 2 on a usage or start-up error.
+
+#include "app/DemoWindow.h"
+#include "app/Show.h"
+#include "app/Timeline.h"
+#include "effects/LifeLiveliness.h"
+#include "gl/ShaderError.h"
+
+#include <GL/glew.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+namespace {
+
+constexpr int longestStillRunAllowed = 50;
+constexpr double fewestLiveFractionAllowed = 0.05;
+
+std::vector<float> readLifeGrid(const Show& show)
+{
+    std::vector<float> texels(static_cast<size_t>(show.lifeTarget.width) * show.lifeTarget.height * 4);
+    glBindTexture(GL_TEXTURE_2D, show.lifeTarget.texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, texels.data());
+    return texels;
+}
+
+int run(bool perGeneration, bool lastSeedFrameOnly)
+{
+    DemoWindow demoWindow(0);
+    Show show;
+
+    double clock = 0.0;
+    for (int frame = 0; frame < metaballsFrames; ++frame, clock += clockStep) {
+        if (!lastSeedFrameOnly || frame == metaballsFrames - 1)
+            show.drawFrame(clock);
+    }
+    std::printf("seed: the metaballs picture at clock %.17g\n", clock - clockStep);
+
+    LifeLiveliness liveliness;
+    if (perGeneration)
+        std::printf("generation clock live changed\n");
+    for (int generation = 0; generation < lifeFrames + torusFrames; ++generation, clock += clockStep) {
+        show.drawFrame(clock);
+        liveliness.record(readLifeGrid(show));
+        if (perGeneration) {
+            const LifeLiveliness::Generation& g = liveliness.generations.back();
+            std::printf("%d %.3f %d %d\n", generation + 1, clock, g.live, g.changed);
+        }
+    }
+
+    long liveTotal = 0;
+    long changedTotal = 0;
+    for (const LifeLiveliness::Generation& g : liveliness.generations) {
+        liveTotal += g.live;
+        changedTotal += g.changed;
+    }
+    const double generations = static_cast<double>(liveliness.generations.size());
+    const double cells = LifeLiveliness::cellCount;
+    const double fewestFraction = liveliness.fewestLive / cells;
+    const bool met = liveliness.longestUnchangedRun <= longestStillRunAllowed &&
+                     fewestFraction >= fewestLiveFractionAllowed;
+    std::printf("generations: %.0f (scene 2 and scene 3)\n", generations);
+    std::printf("longest run of unchanged generations: %d (goal: at most %d)\n", liveliness.longestUnchangedRun,
+                longestStillRunAllowed);
+    std::printf("fewest live cells: %d of %.0f = %.1f %% at generation %d (goal: at least %.0f %%)\n",
+                liveliness.fewestLive, cells, 100.0 * fewestFraction, liveliness.fewestLiveAt + 1,
+                100.0 * fewestLiveFractionAllowed);
+    std::printf("mean live cells: %.1f (%.1f %%), mean changed cells per generation: %.1f\n", liveTotal / generations,
+                100.0 * liveTotal / generations / cells, changedTotal / generations);
+    std::printf("goal %s\n", met ? "met" : "MISSED");
+    return met ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool perGeneration = true;
+    bool lastSeedFrameOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--summary") == 0) {
+            perGeneration = false;
+        } else if (std::strcmp(argv[i], "--last-seed-frame") == 0) {
+            lastSeedFrameOnly = true;
+        } else {
+            std::fprintf(stderr, "life-stats: unknown option \"%s\"\nusage: life-stats [--summary] [--last-seed-frame]\n",
+                         argv[i]);
+            return 2;
+        }
+    }
+    try {
+        return run(perGeneration, lastSeedFrameOnly);
+    } catch (const char* thrown) {
+        std::fprintf(stderr, "life-stats: %s\n", describeShaderError(thrown).c_str());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "life-stats: %s\n", error.what());
+    }
+    return 2;
+}
