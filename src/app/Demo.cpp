@@ -4,9 +4,13 @@
 #include "app/Show.h"
 #include "app/Timeline.h"
 #include "gl/ShaderError.h"
+#include "synth/SoundDevice.h"
+#include "synth/Synthesizer.h"
+#include "synth/TulkAudio.h"
 
 #include <exception>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -21,6 +25,20 @@ bool handleEvents(sf::Window& window)
             window.close();
     }
     return window.isOpen();
+}
+
+// Renders the whole soundtrack and starts streaming it. Without a usable output device the
+// sound library's stream would retry forever, so then no stream is made and the show runs
+// silently after one warning.
+void startSoundtrack(Synthesizer& synthesizer, std::optional<TulkAudio>& audio)
+{
+    if (checkSoundOutput())
+        audio.emplace(&synthesizer);
+    synthesizer.loadSong("res/korvane.sng", "res/korvane.pat");
+    synthesizer.renderSongs();
+    synthesizer.selectSong(0);
+    if (audio)
+        audio->play();
 }
 
 void reportStartupFailure(const std::string& message)
@@ -38,6 +56,9 @@ int runDemo(long* framesDisplayed)
         DemoWindow demoWindow(framesPerSecond);
         sf::Window& window = demoWindow.window;
         Show show;
+        Synthesizer synthesizer;
+        std::optional<TulkAudio> audio;  // destroyed first: its thread reads the synthesizer
+        startSoundtrack(synthesizer, audio);
 
         double clock = 0.0;
         while (window.isOpen()) {
