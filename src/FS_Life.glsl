@@ -58,11 +58,12 @@ float brightness(vec4 texel)
 
 vec3 cellColour(bool alive, uint age, ivec2 p)
 {
-    // Dead cells: a cool base, lighter towards the middle of the grid, so that every face of
-    // the torus reads as a tile of its own.
+    // Dead cells: a cool base, lighter towards the middle of the grid and darkest on its edge
+    // rows and columns, so that every face of the torus reads as a tile of its own.
     vec2 q = (vec2(p) + 0.5) / float(GRID) - 0.5;
     float middle = 1.0 - dot(q, q) * 2.2;
-    vec3 base = mix(vec3(0.012, 0.025, 0.06), vec3(0.05, 0.1, 0.19), middle);
+    float rim = max(abs(q.x), abs(q.y)) > 0.47 ? 0.4 : 1.0;
+    vec3 base = mix(vec3(0.012, 0.025, 0.06), vec3(0.055, 0.11, 0.21), middle) * rim;
     float a = float(age);
     if (alive) {
         // White-hot when born, cooling to amber; cells that sit still glow a deep orange.

@@ -1,35 +1,36 @@
 #version 330 core
 
 // The Life grid full-screen: square cells in the colours the Life pass gave them, thin dark
-// gaps between them, bright cells glowing into the gaps. Kept to one texel fetch and a few
-// operations per pixel, since every pixel of the window pays for all of it.
+// gaps between them, bright cells glowing faintly into the gaps, dark margins beside the grid.
+// Every pixel of the window pays for all of this, so it is one texture lookup and a handful
+// of operations, with no branches.
 
 uniform sampler2D shadeTexture;
-uniform float aspectRatio;
+uniform float aspectRatio;  // used by the vertex stage to place the grid
 
-in vec2 gridPos;
+in vec2 gridPos;  // in cells: 0..32 across the grid
 
 layout(location = 0) out vec4 colour;
 
-const float GAP = 0.07;  // of a cell, on each side
-const vec3 MARGIN = vec3(0.012, 0.01, 0.016);
+const float GRID = 32.0;
+const float GAP = 0.07;                          // of a cell, on each side
+const float PIXELS_PER_CELL = 0.94 * 720.0 / GRID;  // the grid is 94 % of the window's height
 
 void main()
 {
-    vec2 cellIndex = floor(gridPos);
-    vec2 inCell = gridPos - cellIndex;
-    vec3 texel = texelFetch(shadeTexture, ivec2(cellIndex) & 31, 0).rgb;
+    // Nearest filtering picks the cell's texel.
+    vec3 texel = texture(shadeTexture, gridPos * (1.0 / GRID)).rgb;
 
-    // Distance to the cell's edge, in pixels, gives a one-pixel soft edge: crisp at any size.
-    vec2 edge = min(inCell, 1.0 - inCell);
-    float pixelsPerCell = 1.0 / fwidth(gridPos.y);
-    float body = clamp((min(edge.x, edge.y) - GAP) * pixelsPerCell + 0.5, 0.0, 1.0);
+    // A one-pixel ramp at the cell's edge keeps the squares crisp but not jagged.
+    vec2 inCell = fract(gridPos);
+    vec2 toEdge = min(inCell, 1.0 - inCell);
+    float body = clamp((min(toEdge.x, toEdge.y) - GAP) * PIXELS_PER_CELL + 0.5, 0.0, 1.0);
 
-    // Lit from the top left; in the gaps only bright cells show, as a glow.
+    // Cells lit a little from the top left; in the gaps only bright cells show, as a glow.
     float bevel = 0.9 + 0.2 * (inCell.y - inCell.x);
-    float glow = 0.45 * dot(texel, vec3(0.5, 0.4, 0.1));
-    vec3 cell = texel * mix(glow, bevel, body);
+    float glow = 0.3 * texel.r * texel.g;
 
-    bool insideGrid = all(lessThan(abs(gridPos - 16.0), vec2(16.0)));
-    colour = vec4(insideGrid ? cell : MARGIN, 1.0);
+    vec2 insideGrid = 0.5 * GRID - abs(gridPos - 0.5 * GRID);
+    float shade = mix(glow, bevel, body) * step(0.0, min(insideGrid.x, insideGrid.y));
+    colour = vec4(texel * shade, 1.0);
 }

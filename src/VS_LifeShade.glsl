@@ -10,7 +10,7 @@ uniform float aspectRatio;
 out vec2 gridPos;  // in cells: 0..32 across the grid, beyond it in the margins
 
 const float GRID = 32.0;
-const float HEIGHT_USED = 0.94;  // of the window's height; the rest is margin
+const float HEIGHT_USED = 0.94;  // of the window's height; the rest is margin (FS_LifeShade agrees)
 
 void main()
 {
