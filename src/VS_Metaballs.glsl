@@ -1,0 +1,49 @@
+#version 330 core
+
+// Runs for the six quad corners only, so everything that is the same for every pixel of the
+// frame is worked out here once and handed on as flat varyings, packed four balls to a vec4.
+
+layout(location = 0) in vec3 corner;
+
+uniform float aspectRatio;
+uniform float ballPos[40];          // per ball: centre x, y, z, size, hue
+uniform vec3 cameraPosition;
+uniform mat3 cameraOrientation;     // columns: forward, right, up
+
+out vec3 rayDirection;              // unnormalised; linear across the screen
+flat out vec4 scaledOffsetX[2];     // (centre - eye) / radius^2
+flat out vec4 scaledOffsetY[2];
+flat out vec4 scaledOffsetZ[2];
+flat out vec4 inverseRadius2[2];    // 1 / radius^2
+flat out vec4 eyeInside[2];         // 1 - |centre - eye|^2 / radius^2
+flat out vec4 chromaCos[2];         // colour as a hue vector, blended where balls merge
+flat out vec4 chromaSin[2];
+
+const float halfViewHeight = 0.62;  // tan of half the vertical field of view
+const float saturation = 0.5;
+
+void main()
+{
+    rayDirection = cameraOrientation[0]
+                 + (corner.x * aspectRatio * halfViewHeight) * cameraOrientation[1]
+                 + (corner.y * halfViewHeight) * cameraOrientation[2];
+
+    for (int ball = 0; ball < 8; ++ball) {
+        int group = ball / 4;
+        int lane = ball % 4;
+        vec3 offset = vec3(ballPos[5 * ball], ballPos[5 * ball + 1], ballPos[5 * ball + 2]) - cameraPosition;
+        // Size channel 0.015 .. 0.165: the field reaches out 0.5 .. 0.85.
+        float radius = 0.41 + 2.7 * ballPos[5 * ball + 3];
+        float k = 1.0 / (radius * radius);
+        scaledOffsetX[group][lane] = offset.x * k;
+        scaledOffsetY[group][lane] = offset.y * k;
+        scaledOffsetZ[group][lane] = offset.z * k;
+        inverseRadius2[group][lane] = k;
+        eyeInside[group][lane] = 1.0 - dot(offset, offset) * k;
+        // Colour channel -0.25 .. 1.0 sweeps most of the hue circle.
+        float hue = 6.2831853 * (0.62 + 0.8 * ballPos[5 * ball + 4]);
+        chromaCos[group][lane] = saturation * cos(hue);
+        chromaSin[group][lane] = saturation * sin(hue);
+    }
+    gl_Position = vec4(corner.xy, 0.0, 1.0);
+}
