@@ -11,38 +11,15 @@ namespace {
 constexpr double unitScale = 2.3283064370807974e-10;
 constexpr double pi = 3.14159265359;
 
-double unitFrom(std::mt19937& engine)
+double unitFrom(std::uint32_t output)
 {
-    return static_cast<double>(engine()) * unitScale;
+    return static_cast<double>(output) * unitScale;
 }
 
 // Single-precision constants widened to double, as the size and colour channels use them.
 constexpr double widened(float value)
 {
     return static_cast<double>(value);
-}
-
-BallWave pickWave(std::mt19937& engine, int channel)
-{
-    // Each parameter draws its own output, in field order.
-    const double rFrequency = unitFrom(engine);
-    const double rPhase = unitFrom(engine);
-    const double rOffset = unitFrom(engine);
-    const double rAmplitude = unitFrom(engine);
-    const double phase = rPhase * pi * 2.0;
-    switch (channel) {
-    case 3:
-        return {static_cast<float>(rFrequency * widened(0.9f) + widened(0.1f)), static_cast<float>(phase),
-                static_cast<float>(rOffset * widened(0.03f) + widened(0.075f)),
-                static_cast<float>(rAmplitude * widened(0.025f) + widened(0.035f))};
-    case 4:
-        return {static_cast<float>(rFrequency * widened(1.8f) + widened(0.2f)), static_cast<float>(phase),
-                static_cast<float>(rOffset * 0.25 + 0.25),
-                static_cast<float>(rAmplitude * widened(0.4f) + widened(0.1f))};
-    default:
-        return {static_cast<float>(rFrequency * 3.5 + 0.5), static_cast<float>(phase),
-                static_cast<float>(rOffset - 0.5), static_cast<float>(rAmplitude)};
-    }
 }
 
 Eigen::Vector3f cross(const Eigen::Vector3f& a, const Eigen::Vector3f& b)
@@ -67,12 +44,37 @@ float BallWave::valueAt(float time) const
     return sine * amplitude + offset;
 }
 
+BallWave Metaballs::waveFromOutputs(int channel, const std::array<std::uint32_t, 4>& outputs)
+{
+    const double rFrequency = unitFrom(outputs[0]);
+    const double rPhase = unitFrom(outputs[1]);
+    const double rOffset = unitFrom(outputs[2]);
+    const double rAmplitude = unitFrom(outputs[3]);
+    const float phase = static_cast<float>(rPhase * pi * 2.0);
+    switch (channel) {
+    case 3:  // size
+        return {static_cast<float>(rFrequency * widened(0.9f) + widened(0.1f)), phase,
+                static_cast<float>(rOffset * widened(0.03f) + widened(0.075f)),
+                static_cast<float>(rAmplitude * widened(0.025f) + widened(0.035f))};
+    case 4:  // colour
+        return {static_cast<float>(rFrequency * widened(1.8f) + widened(0.2f)), phase,
+                static_cast<float>(rOffset * 0.25 + 0.25), static_cast<float>(rAmplitude * widened(0.4f) + widened(0.1f))};
+    default:  // centre coordinates
+        return {static_cast<float>(rFrequency * 3.5 + 0.5), phase, static_cast<float>(rOffset - 0.5),
+                static_cast<float>(rAmplitude)};
+    }
+}
+
 Metaballs::Waves Metaballs::pickWaves(std::mt19937& engine)
 {
     Waves picked{};
     for (int ball = 0; ball < ballCount; ++ball)
-        for (int channel = 0; channel < channelCount; ++channel)
-            picked[ball * channelCount + channel] = pickWave(engine, channel);
+        for (int channel = 0; channel < channelCount; ++channel) {
+            std::array<std::uint32_t, 4> outputs{};
+            for (std::uint32_t& output : outputs)  // one output per parameter, in field order
+                output = static_cast<std::uint32_t>(engine());
+            picked[ball * channelCount + channel] = waveFromOutputs(channel, outputs);
+        }
     return picked;
 }
 

@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 
 #include <array>
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -49,6 +50,8 @@ public:
     // Draws one engine output per parameter, ball by ball, channel by channel, in the order
     // frequency, phase, offset, amplitude.
     static Waves pickWaves(std::mt19937& engine);
+    // The wave of `channel` made from four engine outputs (frequency, phase, offset, amplitude).
+    static BallWave waveFromOutputs(int channel, const std::array<std::uint32_t, 4>& outputs);
 
     Waves waves;
     std::array<float, valueCount> ballPos{};
