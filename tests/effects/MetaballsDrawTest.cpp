@@ -1,0 +1,218 @@
+#include "effects/Metaballs.h"
+#include "gl/RenderTarget.h"
+#include "support/GlTestContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr float wideAspect = 16.0f / 9.0f;
+
+// The demo's quad: a vertex array with attribute 0 fed from six clip-space corners.
+struct TestQuad {
+    TestQuad()
+    {
+        const float corners[] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, -1, 1, 0, 1, -1, 0, 1, 1, 0};
+        glGenVertexArrays(1, &vertexArray);
+        glBindVertexArray(vertexArray);
+        glGenBuffers(1, &buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    }
+    ~TestQuad()
+    {
+        glDeleteBuffers(1, &buffer);
+        glDeleteVertexArrays(1, &vertexArray);
+    }
+    GLuint vertexArray = 0;
+    GLuint buffer = 0;
+};
+
+std::string writeShader(const std::string& name, const std::string& text)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("metaballs-test-" + name);
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+// A fragment stage that writes what reached each uniform into a 40 x 3 picture: row 0 holds
+// ballPos, row 1 cameraPosition then cameraOrientation column by column, row 2 aspectRatio.
+const char* probeFragment = R"(#version 330 core
+uniform float aspectRatio;
+uniform float ballPos[40];
+uniform vec3 cameraPosition;
+uniform mat3 cameraOrientation;
+out vec4 fragColor;
+void main()
+{
+    int x = int(gl_FragCoord.x);
+    int y = int(gl_FragCoord.y);
+    float value = 0.0;
+    if (y == 0)
+        value = ballPos[x];
+    else if (y == 1 && x < 3)
+        value = cameraPosition[x];
+    else if (y == 1 && x < 12)
+        value = cameraOrientation[(x - 3) / 3][(x - 3) % 3];
+    else if (y == 2)
+        value = aspectRatio;
+    fragColor = vec4(value, 0.0, 0.0, 1.0);
+}
+)";
+
+const char* plainVertex = R"(#version 330 core
+layout(location = 0) in vec3 corner;
+void main() { gl_Position = vec4(corner, 1.0); }
+)";
+
+class MetaballsDrawTest : public GlTest {
+protected:
+    std::vector<float> drawProbe(Metaballs& balls, float time, float aspect)
+    {
+        RenderTarget target(40, 3);
+        target.bind();
+        balls.draw(time, aspect, quad.buffer);
+        const auto texels = readTexture(target.texture, 40, 3);
+        target.unbind();
+        std::vector<float> red;
+        for (size_t i = 0; i < texels.size(); i += 4)
+            red.push_back(texels[i]);
+        return red;
+    }
+
+    TestQuad quad;
+};
+
+TEST_F(MetaballsDrawTest, ConstructionTakes160OutputsAndSetsTheFixedCamera)
+{
+    std::mt19937 engine(53236);
+    Metaballs balls(engine, "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl");
+    std::mt19937 reference(53236);
+    reference.discard(160);
+    EXPECT_EQ(engine(), reference());
+
+    EXPECT_NE(balls.program.name, 0u);
+    for (GLint location : {balls.aspectRatioLocation, balls.ballPosLocation, balls.cameraPositionLocation,
+                           balls.cameraOrientationLocation})
+        EXPECT_NE(location, -1);
+
+    const float expectedOrientation[9] = {-0.6963106f, -0.1740777f, -0.6963106f,  // forward
+                                          0.7071068f,  0.0f,        -0.7071068f,  // right
+                                          -0.1230915f, 0.9847320f,  -0.1230915f}; // up
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(balls.cameraOrientation.data()[i], expectedOrientation[i], 1e-6f) << "element " << i;
+    EXPECT_EQ(balls.cameraPosition, Eigen::Vector3f(2.0f, 0.5f, 2.0f));
+}
+
+TEST_F(MetaballsDrawTest, UploadsBallsCameraAndAspectAsTheShaderSeesThem)
+{
+    std::mt19937 engine(53236);
+    Metaballs balls(engine, writeShader("probe.vs", plainVertex), writeShader("probe.fs", probeFragment));
+
+    const auto wide = drawProbe(balls, 10.0f, wideAspect);
+    const std::array<float, 40> wideBalls = balls.ballPos;
+    const auto square = drawProbe(balls, 10.0f, 1.0f);
+
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(wide[i], balls.waves[i].valueAt(10.0f)) << "ballPos[" << i << "]";
+        EXPECT_EQ(square[i], wide[i]) << "ballPos[" << i << "] differs between the two renders";
+    }
+    EXPECT_NEAR(wide[0], -1.1492257f, 2e-6f);
+    EXPECT_EQ(balls.ballPos, wideBalls);
+
+    // Column 0 of the matrix in the shader is the forward direction: no transposition.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(wide[40 + i], balls.cameraPosition[i]);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(wide[43 + i], balls.cameraOrientation.data()[i]) << "orientation element " << i;
+    EXPECT_NEAR(wide[43], -0.6963106f, 1e-6f);
+
+    EXPECT_EQ(wide[80], wideAspect);
+    EXPECT_EQ(square[80], 1.0f);
+}
+
+TEST_F(MetaballsDrawTest, LeavesItsProgramAndTheQuadBufferBoundAndNoTexture)
+{
+    std::mt19937 engine(53236);
+    Metaballs balls(engine, "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl");
+    RenderTarget target(32, 32);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    target.bind();
+    balls.draw(3.0f, 1.0f, quad.buffer);
+
+    GLint program = 0, arrayBuffer = 0, texture = -1, framebuffer = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    EXPECT_EQ(static_cast<GLuint>(program), balls.program.name);
+    EXPECT_EQ(static_cast<GLuint>(arrayBuffer), quad.buffer);
+    EXPECT_EQ(texture, 0);
+    EXPECT_EQ(static_cast<GLuint>(framebuffer), target.framebuffer);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    target.unbind();
+}
+
+float brightness(const float* rgba)
+{
+    return 0.2126f * rgba[0] + 0.7152f * rgba[1] + 0.0722f * rgba[2];
+}
+
+// The 32 x 32 render seeds the Life grid, so balls must stand out from the background there,
+// and every texel must be an opaque, finite colour.
+TEST_F(MetaballsDrawTest, SmallRenderShowsBrightBallsOnADarkOpaqueBackground)
+{
+    std::mt19937 engine(53236);
+    Metaballs balls(engine, "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl");
+    RenderTarget target(32, 32);
+    for (float time : {0.0f, 10.0f, 19.975f}) {
+        target.bind();
+        balls.draw(time, 1.0f, quad.buffer);
+        const auto texels = readTexture(target.texture, 32, 32);
+        int bright = 0;
+        float darkest = 1.0f;
+        for (size_t i = 0; i < texels.size(); i += 4) {
+            ASSERT_TRUE(std::isfinite(texels[i]) && std::isfinite(texels[i + 1]) && std::isfinite(texels[i + 2]));
+            EXPECT_EQ(texels[i + 3], 1.0f);
+            const float value = brightness(&texels[i]);
+            bright += value > 0.3f;
+            darkest = std::min(darkest, value);
+        }
+        SCOPED_TRACE(testing::Message() << "time " << time);
+        EXPECT_GT(bright, 32 * 32 / 20);
+        EXPECT_LT(bright, 32 * 32 * 4 / 5);
+        EXPECT_LT(darkest, 0.15f);
+        EXPECT_LT(brightness(&texels[0]), 0.15f);  // a corner shows the background
+    }
+    target.unbind();
+}
+
+TEST_F(MetaballsDrawTest, FullSizeRenderFillsTheBoundTargetOnly)
+{
+    std::mt19937 engine(53236);
+    Metaballs balls(engine, "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl");
+    RenderTarget target(1280, 720);
+    target.bind();
+    glClearColor(1.0f, 0.0f, 1.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    balls.draw(0.0f, wideAspect, quad.buffer);
+    const auto corner = readPixel(0, 0);
+    const auto opposite = readPixel(1279, 719);
+    const auto centre = readPixel(640, 360);
+    EXPECT_EQ(corner[3], 1.0f);
+    EXPECT_EQ(opposite[3], 1.0f);
+    EXPECT_LT(brightness(corner.data()), 0.15f);
+    EXPECT_GT(brightness(centre.data()), brightness(corner.data()));
+    target.unbind();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include "effects/Pixelizer.h"
+#include "gl/RenderTarget.h"
+#include "support/GlTestContext.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int width = 1280;
+constexpr int height = 720;
+constexpr int cell = 40;
+
+struct TestQuad {
+    TestQuad()
+    {
+        const float corners[] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, -1, 1, 0, 1, -1, 0, 1, 1, 0};
+        glGenVertexArrays(1, &vertexArray);
+        glBindVertexArray(vertexArray);
+        glGenBuffers(1, &buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    }
+    ~TestQuad()
+    {
+        glDeleteBuffers(1, &buffer);
+        glDeleteVertexArrays(1, &vertexArray);
+    }
+    GLuint vertexArray = 0;
+    GLuint buffer = 0;
+};
+
+// A 1280 x 720 RGBA32F picture like the metaballs frame: every texel a different colour that
+// survives the window's 8-bit channels (x, y and a checker folded into red, green and blue).
+struct TestPicture {
+    TestPicture()
+    {
+        std::vector<float> texels(static_cast<size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                float* texel = &texels[(static_cast<size_t>(y) * width + x) * 4];
+                texel[0] = static_cast<float>(x % 256) / 255.0f;
+                texel[1] = static_cast<float>(y % 256) / 255.0f;
+                texel[2] = static_cast<float>((x / 256 + y / 256 * 5) % 16) / 15.0f;
+                texel[3] = 1.0f;
+            }
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        this->texels = std::move(texels);
+    }
+    ~TestPicture() { glDeleteTextures(1, &texture); }
+    const float* at(int x, int y) const { return &texels[(static_cast<size_t>(y) * width + x) * 4]; }
+
+    GLuint texture = 0;
+    std::vector<float> texels;
+};
+
+class PixelizerTest : public GlTest {
+protected:
+    // Window pixels after one pixelizer draw, rows bottom-up.
+    std::vector<float> drawAndRead(float imageBurn, float pixelBurn)
+    {
+        Pixelizer pixelizer("src/VS_Pixelizer.glsl", "src/FS_Pixelizer.glsl");
+        pixelizer.draw(quad.buffer, picture.texture, imageBurn, pixelBurn);
+        return readPixels(0, 0, width, height);
+    }
+    static const float* pixel(const std::vector<float>& pixels, int x, int y)
+    {
+        return &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    }
+
+    TestQuad quad;
+    TestPicture picture;
+};
+
+TEST_F(PixelizerTest, WithoutBurnThePicturePassesThroughUnchanged)
+{
+    const auto pixels = drawAndRead(0.0f, 0.0f);
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int channel = 0; channel < 3; ++channel)
+                differing += std::fabs(pixel(pixels, x, y)[channel] - picture.at(x, y)[channel]) > 0.6f / 255.0f;
+    EXPECT_EQ(differing, 0);
+}
+
+// At full pixelBurn every 40 x 40 cell is one flat colour (the picture at the cell's centre)
+// apart from its darker one-pixel border.
+TEST_F(PixelizerTest, FullPixelBurnMakesFlatFortyPixelCells)
+{
+    const auto pixels = drawAndRead(0.0f, 1.0f);
+    for (int cellY = 0; cellY < height / cell; ++cellY)
+        for (int cellX = 0; cellX < width / cell; ++cellX) {
+            const int x0 = cellX * cell;
+            const int y0 = cellY * cell;
+            const float* centre = picture.at(x0 + cell / 2, y0 + cell / 2);
+            const float* inner = pixel(pixels, x0 + 1, y0 + 1);
+            for (int channel = 0; channel < 3; ++channel)
+                ASSERT_NEAR(inner[channel], centre[channel], 0.6f / 255.0f) << "cell " << cellX << ", " << cellY;
+            for (int y = y0 + 1; y < y0 + cell - 1; ++y)
+                for (int x = x0 + 1; x < x0 + cell - 1; ++x)
+                    for (int channel = 0; channel < 3; ++channel)
+                        ASSERT_EQ(pixel(pixels, x, y)[channel], inner[channel]) << "pixel " << x << ", " << y;
+            const float* border = pixel(pixels, x0, y0 + cell / 2);
+            EXPECT_LE(border[0] + border[1] + border[2], (inner[0] + inner[1] + inner[2]) * 0.5f + 1e-3f);
+        }
+}
+
+TEST_F(PixelizerTest, ImageBurnBrightensAndWarmsThePicture)
+{
+    const auto clean = drawAndRead(0.0f, 0.0f);
+    const auto burnt = drawAndRead(1.0f, 0.0f);
+    double cleanSum = 0.0;
+    double burntSum = 0.0;
+    double redGain = 0.0;
+    double blueGain = 0.0;
+    for (size_t i = 0; i < clean.size(); i += 4) {
+        cleanSum += clean[i] + clean[i + 1] + clean[i + 2];
+        burntSum += burnt[i] + burnt[i + 1] + burnt[i + 2];
+        redGain += burnt[i] - clean[i];
+        blueGain += burnt[i + 2] - clean[i + 2];
+    }
+    EXPECT_GT(burntSum, cleanSum * 1.2);
+    EXPECT_GT(redGain, blueGain);
+}
+
+const char* probeFragment = R"(#version 330 core
+uniform sampler2D frameTexture;
+uniform float imageBurn;
+uniform float pixelBurn;
+uniform uint xDivs;
+uniform uint yDivs;
+out vec4 fragColor;
+void main()
+{
+    fragColor = vec4(imageBurn, pixelBurn, float(xDivs) / 64.0 + float(yDivs) / 4096.0,
+                     texelFetch(frameTexture, ivec2(gl_FragCoord.xy), 0).b);
+}
+)";
+
+std::string writeShader(const std::string& name, const std::string& text)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("pixelizer-test-" + name);
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+TEST_F(PixelizerTest, SetsBurnsCellCountsAndTextureUnitZeroOnEveryDraw)
+{
+    Pixelizer probe("src/VS_Pixelizer.glsl", writeShader("probe.fs", probeFragment));
+    for (GLint location : {probe.frameTextureLocation, probe.imageBurnLocation, probe.pixelBurnLocation,
+                           probe.xDivsLocation, probe.yDivsLocation})
+        EXPECT_NE(location, -1);
+
+    RenderTarget target(width, height);
+    target.bind();
+    glActiveTexture(GL_TEXTURE3);  // draw must pick unit 0 itself
+    probe.draw(quad.buffer, picture.texture, 0.25f, 0.75f);
+    const auto value = readPixel(300, 200);
+    EXPECT_EQ(value[0], 0.25f);
+    EXPECT_EQ(value[1], 0.75f);
+    EXPECT_EQ(value[2], 32.0f / 64.0f + 18.0f / 4096.0f);
+    EXPECT_EQ(value[3], picture.at(300, 200)[2]);
+
+    GLint program = 0, arrayBuffer = 0, activeUnit = 0, texture = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    EXPECT_EQ(static_cast<GLuint>(program), probe.program.name);
+    EXPECT_EQ(static_cast<GLuint>(arrayBuffer), quad.buffer);
+    EXPECT_EQ(activeUnit, GL_TEXTURE0);
+    EXPECT_EQ(static_cast<GLuint>(texture), picture.texture);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    target.unbind();
+}
+
+TEST_F(PixelizerTest, ExactBurnExtremesReachTheShader)
+{
+    Pixelizer probe("src/VS_Pixelizer.glsl", writeShader("probe.fs", probeFragment));
+    RenderTarget target(4, 4);
+    struct Case {
+        float imageBurn;
+        float pixelBurn;
+    };
+    for (const Case c : {Case{0.0f, 0.0f}, Case{1.0f, 1.0f}, Case{0.5f, 0.0f}}) {
+        target.bind();
+        probe.draw(quad.buffer, picture.texture, c.imageBurn, c.pixelBurn);
+        const auto value = readPixel(1, 1);
+        EXPECT_EQ(value[0], c.imageBurn);
+        EXPECT_EQ(value[1], c.pixelBurn);
+    }
+    target.unbind();
+}
+
+}  // namespace
