@@ -25,14 +25,6 @@ const float innerTerm = 0.1581139;
 const vec3 keyLight = vec3(-0.38, 0.80, 0.46);
 const vec3 rimLight = vec3(0.60, 0.25, -0.76);
 
-// Per ball along the ray: q(t) = inside + t * (slope - k * t).
-float fieldAt(float t, vec4 slopeA, vec4 slopeB)
-{
-    vec4 qa = max(eyeInside[0] + t * (slopeA - inverseRadius2[0] * t), 0.0);
-    vec4 qb = max(eyeInside[1] + t * (slopeB - inverseRadius2[1] * t), 0.0);
-    return dot(qa, qa) + dot(qb, qb);
-}
-
 // Violet above, dark blue below, a soft magenta band along the horizon and a pale light
 // overhead that the balls reflect.
 vec3 sky(vec3 direction)
@@ -72,9 +64,17 @@ void main()
     float tStart = max(min(min(nearAB.x, nearAB.y), min(nearAB.z, nearAB.w)), 0.0);
     float tEnd = max(max(farAB.x, farAB.y), max(farAB.z, farAB.w));
 
-    // March until the field crosses the threshold; a miss makes no steps.
+    // March until the field crosses the threshold; a miss makes no steps. Each q is a
+    // parabola in t, so from step to step it changes by a difference that itself changes by
+    // the constant -2 k dt^2.
     int steps = tEnd > tStart ? marchSteps : 0;
     float dt = (tEnd - tStart) / float(marchSteps);
+    vec4 qa = eyeInside[0] + tStart * (slopeA - inverseRadius2[0] * tStart);
+    vec4 qb = eyeInside[1] + tStart * (slopeB - inverseRadius2[1] * tStart);
+    vec4 curveA = inverseRadius2[0] * (-2.0 * dt * dt);
+    vec4 curveB = inverseRadius2[1] * (-2.0 * dt * dt);
+    vec4 changeA = dt * (slopeA - inverseRadius2[0] * (2.0 * tStart + dt));
+    vec4 changeB = dt * (slopeB - inverseRadius2[1] * (2.0 * tStart + dt));
     float tBefore = tStart;
     float fieldBefore = 0.0;
     float tAfter = tStart;
@@ -83,7 +83,13 @@ void main()
         tBefore = tAfter;
         fieldBefore = fieldAfter;
         tAfter += dt;
-        fieldAfter = fieldAt(tAfter, slopeA, slopeB);
+        qa += changeA;
+        qb += changeB;
+        changeA += curveA;
+        changeB += curveB;
+        vec4 pa = max(qa, 0.0);
+        vec4 pb = max(qb, 0.0);
+        fieldAfter = dot(pa, pa) + dot(pb, pb);
     }
     bool hit = fieldAfter >= threshold;
 
@@ -91,8 +97,8 @@ void main()
     float t = tBefore + (tAfter - tBefore) * (threshold - fieldBefore) / max(fieldAfter - fieldBefore, 1e-6);
 
     // The terms at the hit give the normal (the field's gradient) and the colour weights.
-    vec4 qa = max(eyeInside[0] + t * (slopeA - inverseRadius2[0] * t), 0.0);
-    vec4 qb = max(eyeInside[1] + t * (slopeB - inverseRadius2[1] * t), 0.0);
+    qa = max(eyeInside[0] + t * (slopeA - inverseRadius2[0] * t), 0.0);
+    qb = max(eyeInside[1] + t * (slopeB - inverseRadius2[1] * t), 0.0);
     float pull = dot(qa, inverseRadius2[0]) + dot(qb, inverseRadius2[1]);
     vec3 centreSum = vec3(dot(qa, scaledOffsetX[0]) + dot(qb, scaledOffsetX[1]),
                           dot(qa, scaledOffsetY[0]) + dot(qb, scaledOffsetY[1]),

@@ -19,10 +19,10 @@ const vec3 burnTint = vec3(0.16, 0.05, 0.0);
 
 void main()
 {
+    vec2 cellsPerPixel = vec2(float(xDivs), float(yDivs)) / windowSize;
     vec2 cellSize = windowSize / vec2(float(xDivs), float(yDivs));
     vec2 position = gl_FragCoord.xy;
-    vec2 cell = floor(position / cellSize);
-    vec2 inside = position - cell * cellSize;
+    vec2 inside = fract(position * cellsPerPixel) * cellSize;
     vec3 colour = texelFetch(frameTexture, ivec2(position + (0.5 * cellSize - inside) * pixelBurn), 0).rgb;
 
     // Exposure with a warm push, clipped through a quadratic shoulder.
