@@ -3,7 +3,7 @@
 // One texel per pixel, little arithmetic: this pass covers the whole window every frame.
 // pixelBurn pulls each pixel's sample towards the centre of its cell, so every cell zooms in on
 // its own middle until it is one flat square with a thin dark seam; imageBurn over-exposes the
-// picture towards a hot, contrasty orange-white.
+// picture and heats it: dark reds, orange, white-hot highlights.
 
 uniform sampler2D frameTexture;
 uniform float imageBurn;
@@ -14,8 +14,6 @@ uniform uint yDivs;
 out vec4 fragColor;
 
 const vec2 windowSize = vec2(1280.0, 720.0);
-const vec3 burnGain = vec3(2.8, 2.0, 1.3);
-const vec3 burnTint = vec3(0.16, 0.05, 0.0);
 
 void main()
 {
@@ -25,9 +23,12 @@ void main()
     vec2 inside = fract(position * cellsPerPixel) * cellSize;
     vec3 colour = texelFetch(frameTexture, ivec2(position + (0.5 * cellSize - inside) * pixelBurn), 0).rgb;
 
-    // Exposure with a warm push, clipped through a quadratic shoulder.
-    vec3 exposed = clamp(colour * (1.0 + burnGain * imageBurn) + burnTint * imageBurn, 0.0, 1.0);
-    colour = mix(colour, exposed * (2.0 - exposed), imageBurn);
+    // Burning: the exposure rises and the brightness is mapped onto a heat ramp (red first,
+    // then yellow, then white) laid over what is left of the original colours.
+    vec3 exposed = colour * (1.0 + 2.0 * imageBurn);
+    float heat = dot(exposed, vec3(0.3, 0.55, 0.15));
+    vec3 fire = clamp(heat * vec3(2.4, 1.6, 1.3) - vec3(0.12, 0.3, 0.62), 0.0, 1.0);
+    colour = mix(colour, fire + exposed * 0.3, imageBurn);
 
     // Seams between cells, one pixel on each side, deepening with pixelBurn.
     vec2 edge = min(inside, cellSize - inside);
