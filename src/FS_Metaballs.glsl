@@ -15,6 +15,8 @@ flat in vec4 eyeInside[2];
 flat in vec4 chromaCos[2];
 flat in vec4 chromaSin[2];
 
+uniform vec3 cameraPosition;
+
 out vec4 fragColor;
 
 const float threshold = 0.2;
@@ -22,18 +24,25 @@ const int marchSteps = 12;
 // Where the sum reaches threshold, some ball's own q is at least sqrt(threshold / 8).
 const float innerTerm = 0.1581139;
 
+const float floorHeight = -2.6;
+
 const vec3 keyLight = vec3(-0.38, 0.80, 0.46);
 const vec3 rimLight = vec3(0.60, 0.25, -0.76);
 
-// Violet above, dark blue below, a soft magenta band along the horizon and a pale light
-// overhead that the balls reflect.
+// Violet above, dark blue below, a soft magenta band along the horizon, a pale light overhead
+// that the balls reflect, and a faint grid on a floor far below that fades into the distance.
 vec3 sky(vec3 direction)
 {
     float up = direction.y;
     vec3 colour = mix(vec3(0.05, 0.06, 0.10), vec3(0.02, 0.01, 0.06), clamp(up * 1.6 + 0.3, 0.0, 1.0));
     float band = max(1.0 - abs(up + 0.08) * 6.0, 0.0);
     float overhead = max(up * 2.5 - 1.5, 0.0);
-    return colour + vec3(0.10, 0.05, 0.14) * (band * band) + vec3(0.30, 0.28, 0.34) * overhead;
+    float distance = (floorHeight - cameraPosition.y) / min(up, -1e-3);
+    vec2 ground = cameraPosition.xz + distance * direction.xz;
+    vec2 line = abs(fract(ground * 0.5) - 0.5);
+    float grid = max(1.0 - min(line.x, line.y) * 18.0, 0.0) * step(up, -0.02) / (1.0 + 0.02 * distance * distance);
+    return colour + vec3(0.10, 0.05, 0.14) * (band * band) + vec3(0.30, 0.28, 0.34) * overhead
+         + vec3(0.09, 0.06, 0.16) * grid;
 }
 
 void main()
@@ -124,7 +133,7 @@ void main()
         return;
     }
 
-    vec3 albedo = blend / max(weight, 1e-6);
+    vec3 albedo = blend * (1.0 / max(weight, 1e-6));
     float grazing = 1.0 - max(dot(normal, -direction), 0.0);
     float grazing2 = grazing * grazing;
     float fresnel = 0.04 + 0.96 * grazing2 * grazing2 * grazing;
