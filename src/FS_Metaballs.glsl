@@ -45,13 +45,21 @@ vec3 sky(vec3 direction)
          + vec3(0.09, 0.06, 0.16) * grid;
 }
 
+// Distance along the ray to the centre of each ball's chord, scaled by 1 / radius^2.
+void ballsAlong(vec3 direction, out vec4 betaA, out vec4 betaB)
+{
+    betaA = direction.x * scaledOffsetX[0] + direction.y * scaledOffsetY[0] + direction.z * scaledOffsetZ[0];
+    betaB = direction.x * scaledOffsetX[1] + direction.y * scaledOffsetY[1] + direction.z * scaledOffsetZ[1];
+}
+
+// Few values stay live across the march loop (the software rasterizer keeps every live value
+// of eight pixels in registers or spills it), so what is needed afterwards is recomputed or
+// reduced to a few sums before the loop.
 void main()
 {
     vec3 direction = normalize(rayDirection);
-    vec4 betaA = direction.x * scaledOffsetX[0] + direction.y * scaledOffsetY[0] + direction.z * scaledOffsetZ[0];
-    vec4 betaB = direction.x * scaledOffsetX[1] + direction.y * scaledOffsetY[1] + direction.z * scaledOffsetZ[1];
-    vec4 slopeA = 2.0 * betaA;
-    vec4 slopeB = 2.0 * betaB;
+    vec4 betaA, betaB;
+    ballsAlong(direction, betaA, betaB);
 
     // q(t) = peak - k (t - centre)^2: the peak is each ball's largest q on this ray.
     vec4 radius2A = 1.0 / inverseRadius2[0];
@@ -73,29 +81,35 @@ void main()
     float tStart = max(min(min(nearAB.x, nearAB.y), min(nearAB.z, nearAB.w)), 0.0);
     float tEnd = max(max(farAB.x, farAB.y), max(farAB.z, farAB.w));
 
+    // A miss glows in the colours of the balls it passes closest to.
+    vec4 glowA = max(peakA + 0.9, 0.0);
+    vec4 glowB = max(peakB + 0.9, 0.0);
+    glowA *= glowA * glowA;
+    glowB *= glowB * glowB;
+    vec3 glowSums = vec3(dot(glowA + glowB, vec4(1.0)),
+                         dot(glowA, chromaCos[0]) + dot(glowB, chromaCos[1]),
+                         dot(glowA, chromaSin[0]) + dot(glowB, chromaSin[1]));
+
     // March until the field crosses the threshold; a miss makes no steps. Each q is a
     // parabola in t, so from step to step it changes by a difference that itself changes by
     // the constant -2 k dt^2.
     int steps = tEnd > tStart ? marchSteps : 0;
     float dt = (tEnd - tStart) / float(marchSteps);
-    vec4 qa = eyeInside[0] + tStart * (slopeA - inverseRadius2[0] * tStart);
-    vec4 qb = eyeInside[1] + tStart * (slopeB - inverseRadius2[1] * tStart);
-    vec4 curveA = inverseRadius2[0] * (-2.0 * dt * dt);
-    vec4 curveB = inverseRadius2[1] * (-2.0 * dt * dt);
-    vec4 changeA = dt * (slopeA - inverseRadius2[0] * (2.0 * tStart + dt));
-    vec4 changeB = dt * (slopeB - inverseRadius2[1] * (2.0 * tStart + dt));
-    float tBefore = tStart;
-    float fieldBefore = 0.0;
+    float curve = -2.0 * dt * dt;
+    vec4 qa = eyeInside[0] + tStart * (2.0 * betaA - inverseRadius2[0] * tStart);
+    vec4 qb = eyeInside[1] + tStart * (2.0 * betaB - inverseRadius2[1] * tStart);
+    vec4 changeA = dt * (2.0 * betaA - inverseRadius2[0] * (2.0 * tStart + dt));
+    vec4 changeB = dt * (2.0 * betaB - inverseRadius2[1] * (2.0 * tStart + dt));
     float tAfter = tStart;
+    float fieldBefore = 0.0;
     float fieldAfter = 0.0;
     for (int i = 0; i < steps && fieldAfter < threshold; ++i) {
-        tBefore = tAfter;
         fieldBefore = fieldAfter;
         tAfter += dt;
         qa += changeA;
         qb += changeB;
-        changeA += curveA;
-        changeB += curveB;
+        changeA += inverseRadius2[0] * curve;
+        changeB += inverseRadius2[1] * curve;
         vec4 pa = max(qa, 0.0);
         vec4 pb = max(qb, 0.0);
         fieldAfter = dot(pa, pa) + dot(pb, pb);
@@ -103,28 +117,27 @@ void main()
     bool hit = fieldAfter >= threshold;
 
     // One false-position step inside the last bracket.
-    float t = tBefore + (tAfter - tBefore) * (threshold - fieldBefore) / max(fieldAfter - fieldBefore, 1e-6);
+    float t = tAfter - dt * (fieldAfter - threshold) / max(fieldAfter - fieldBefore, 1e-6);
 
     // The terms at the hit give the normal (the field's gradient) and the colour weights.
-    qa = max(eyeInside[0] + t * (slopeA - inverseRadius2[0] * t), 0.0);
-    qb = max(eyeInside[1] + t * (slopeB - inverseRadius2[1] * t), 0.0);
+    ballsAlong(direction, betaA, betaB);
+    qa = max(eyeInside[0] + t * (2.0 * betaA - inverseRadius2[0] * t), 0.0);
+    qb = max(eyeInside[1] + t * (2.0 * betaB - inverseRadius2[1] * t), 0.0);
     float pull = dot(qa, inverseRadius2[0]) + dot(qb, inverseRadius2[1]);
     vec3 centreSum = vec3(dot(qa, scaledOffsetX[0]) + dot(qb, scaledOffsetX[1]),
                           dot(qa, scaledOffsetY[0]) + dot(qb, scaledOffsetY[1]),
                           dot(qa, scaledOffsetZ[0]) + dot(qb, scaledOffsetZ[1]));
     vec3 normal = normalize(direction * (t * pull) - centreSum);
-
-    // A miss glows in the colours of the balls it passes closest to.
-    vec4 glowA = max(peakA + 0.9, 0.0);
-    vec4 glowB = max(peakB + 0.9, 0.0);
-    vec4 weightA = hit ? qa * qa : glowA * glowA * glowA;
-    vec4 weightB = hit ? qb * qb : glowB * glowB * glowB;
-    float weight = dot(weightA + weightB, vec4(1.0));
+    vec4 weightA = qa * qa;
+    vec4 weightB = qb * qb;
+    vec3 sums = hit ? vec3(dot(weightA + weightB, vec4(1.0)),
+                           dot(weightA, chromaCos[0]) + dot(weightB, chromaCos[1]),
+                           dot(weightA, chromaSin[0]) + dot(weightB, chromaSin[1]))
+                    : glowSums;
     // Each primary is 0.5 + saturation * cos(hue + its phase): linear in the hue vector, so
-    // the weighted blend of the balls' colours comes from two weighted sums.
-    float c = dot(weightA, chromaCos[0]) + dot(weightB, chromaCos[1]);
-    float s = dot(weightA, chromaSin[0]) + dot(weightB, chromaSin[1]);
-    vec3 blend = vec3(0.5 * weight) + c * vec3(1.0, -0.5, -0.5) - s * vec3(0.0, 0.8660254, -0.8660254);
+    // the weighted blend of the balls' colours comes from the weighted sums.
+    float weight = sums.x;
+    vec3 blend = vec3(0.5 * weight) + sums.y * vec3(1.0, -0.5, -0.5) - sums.z * vec3(0.0, 0.8660254, -0.8660254);
 
     vec3 reflected = reflect(direction, normal);
     vec3 environment = sky(hit ? reflected : direction);
