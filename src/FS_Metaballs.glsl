@@ -52,9 +52,6 @@ void ballsAlong(vec3 direction, out vec4 betaA, out vec4 betaB)
     betaB = direction.x * scaledOffsetX[1] + direction.y * scaledOffsetY[1] + direction.z * scaledOffsetZ[1];
 }
 
-// Few values stay live across the march loop (the software rasterizer keeps every live value
-// of eight pixels in registers or spills it), so what is needed afterwards is recomputed or
-// reduced to a few sums before the loop.
 void main()
 {
     vec3 direction = normalize(rayDirection);
@@ -86,9 +83,6 @@ void main()
     vec4 glowB = max(peakB + 0.9, 0.0);
     glowA *= glowA * glowA;
     glowB *= glowB * glowB;
-    vec3 glowSums = vec3(dot(glowA + glowB, vec4(1.0)),
-                         dot(glowA, chromaCos[0]) + dot(glowB, chromaCos[1]),
-                         dot(glowA, chromaSin[0]) + dot(glowB, chromaSin[1]));
 
     // March until the field crosses the threshold; a miss makes no steps. Each q is a
     // parabola in t, so from step to step it changes by a difference that itself changes by
@@ -128,12 +122,11 @@ void main()
                           dot(qa, scaledOffsetY[0]) + dot(qb, scaledOffsetY[1]),
                           dot(qa, scaledOffsetZ[0]) + dot(qb, scaledOffsetZ[1]));
     vec3 normal = normalize(direction * (t * pull) - centreSum);
-    vec4 weightA = qa * qa;
-    vec4 weightB = qb * qb;
-    vec3 sums = hit ? vec3(dot(weightA + weightB, vec4(1.0)),
-                           dot(weightA, chromaCos[0]) + dot(weightB, chromaCos[1]),
-                           dot(weightA, chromaSin[0]) + dot(weightB, chromaSin[1]))
-                    : glowSums;
+    vec4 weightA = hit ? qa * qa : glowA;
+    vec4 weightB = hit ? qb * qb : glowB;
+    vec3 sums = vec3(dot(weightA + weightB, vec4(1.0)),
+                     dot(weightA, chromaCos[0]) + dot(weightB, chromaCos[1]),
+                     dot(weightA, chromaSin[0]) + dot(weightB, chromaSin[1]));
     // Each primary is 0.5 + saturation * cos(hue + its phase): linear in the hue vector, so
     // the weighted blend of the balls' colours comes from the weighted sums.
     float weight = sums.x;
