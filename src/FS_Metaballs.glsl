@@ -45,18 +45,12 @@ vec3 sky(vec3 direction)
          + vec3(0.09, 0.06, 0.16) * grid;
 }
 
-// Distance along the ray to the centre of each ball's chord, scaled by 1 / radius^2.
-void ballsAlong(vec3 direction, out vec4 betaA, out vec4 betaB)
-{
-    betaA = direction.x * scaledOffsetX[0] + direction.y * scaledOffsetY[0] + direction.z * scaledOffsetZ[0];
-    betaB = direction.x * scaledOffsetX[1] + direction.y * scaledOffsetY[1] + direction.z * scaledOffsetZ[1];
-}
-
 void main()
 {
     vec3 direction = normalize(rayDirection);
-    vec4 betaA, betaB;
-    ballsAlong(direction, betaA, betaB);
+    // Distance along the ray to the middle of each ball's chord, times 1 / radius^2.
+    vec4 betaA = direction.x * scaledOffsetX[0] + direction.y * scaledOffsetY[0] + direction.z * scaledOffsetZ[0];
+    vec4 betaB = direction.x * scaledOffsetX[1] + direction.y * scaledOffsetY[1] + direction.z * scaledOffsetZ[1];
 
     // q(t) = peak - k (t - centre)^2: the peak is each ball's largest q on this ray.
     vec4 radius2A = 1.0 / inverseRadius2[0];
@@ -84,28 +78,21 @@ void main()
     glowA *= glowA * glowA;
     glowB *= glowB * glowB;
 
-    // March until the field crosses the threshold; a miss makes no steps. Each q is a
-    // parabola in t, so from step to step it changes by a difference that itself changes by
-    // the constant -2 k dt^2.
+    // March until the field crosses the threshold; a miss makes no steps. The loop carries as
+    // few values as it can (each one costs a masked store per step on a software rasterizer),
+    // so every step evaluates the eight parabolas afresh.
     int steps = tEnd > tStart ? marchSteps : 0;
     float dt = (tEnd - tStart) / float(marchSteps);
-    float curve = -2.0 * dt * dt;
-    vec4 qa = eyeInside[0] + tStart * (2.0 * betaA - inverseRadius2[0] * tStart);
-    vec4 qb = eyeInside[1] + tStart * (2.0 * betaB - inverseRadius2[1] * tStart);
-    vec4 changeA = dt * (2.0 * betaA - inverseRadius2[0] * (2.0 * tStart + dt));
-    vec4 changeB = dt * (2.0 * betaB - inverseRadius2[1] * (2.0 * tStart + dt));
     float tAfter = tStart;
     float fieldBefore = 0.0;
     float fieldAfter = 0.0;
     for (int i = 0; i < steps && fieldAfter < threshold; ++i) {
         fieldBefore = fieldAfter;
         tAfter += dt;
-        qa += changeA;
-        qb += changeB;
-        changeA += inverseRadius2[0] * curve;
-        changeB += inverseRadius2[1] * curve;
-        vec4 pa = max(qa, 0.0);
-        vec4 pb = max(qb, 0.0);
+        vec4 da = tAfter - centreA;
+        vec4 db = tAfter - centreB;
+        vec4 pa = max(peakA - inverseRadius2[0] * (da * da), 0.0);
+        vec4 pb = max(peakB - inverseRadius2[1] * (db * db), 0.0);
         fieldAfter = dot(pa, pa) + dot(pb, pb);
     }
     bool hit = fieldAfter >= threshold;
@@ -114,9 +101,10 @@ void main()
     float t = tAfter - dt * (fieldAfter - threshold) / max(fieldAfter - fieldBefore, 1e-6);
 
     // The terms at the hit give the normal (the field's gradient) and the colour weights.
-    ballsAlong(direction, betaA, betaB);
-    qa = max(eyeInside[0] + t * (2.0 * betaA - inverseRadius2[0] * t), 0.0);
-    qb = max(eyeInside[1] + t * (2.0 * betaB - inverseRadius2[1] * t), 0.0);
+    vec4 da = t - centreA;
+    vec4 db = t - centreB;
+    vec4 qa = max(peakA - inverseRadius2[0] * (da * da), 0.0);
+    vec4 qb = max(peakB - inverseRadius2[1] * (db * db), 0.0);
     float pull = dot(qa, inverseRadius2[0]) + dot(qb, inverseRadius2[1]);
     vec3 centreSum = vec3(dot(qa, scaledOffsetX[0]) + dot(qb, scaledOffsetX[1]),
                           dot(qa, scaledOffsetY[0]) + dot(qb, scaledOffsetY[1]),
