@@ -1,9 +1,12 @@
 #version 330 core
 
-// One texel per pixel, little arithmetic: this pass covers the whole window every frame.
-// pixelBurn pulls each pixel's sample towards the centre of its cell, so every cell zooms in on
-// its own middle until it is one flat square with a thin dark seam; imageBurn over-exposes the
-// picture and heats it: dark reds, orange, white-hot highlights.
+// One texture lookup per pixel and little arithmetic: this pass covers the whole window every
+// frame. pixelBurn pulls each pixel's sample towards the middle of its cell, so every cell
+// zooms in on its own middle until it is one flat square with a thin dark seam; imageBurn
+// over-exposes the picture and heats it: dark reds, orange, white-hot highlights.
+
+flat in vec2 cellSize;
+flat in vec2 cellsPerPixel;
 
 uniform sampler2D frameTexture;
 uniform float imageBurn;
@@ -13,22 +16,28 @@ uniform uint yDivs;
 
 out vec4 fragColor;
 
-const vec2 windowSize = vec2(1280.0, 720.0);
+const vec2 pixelSize = vec2(1.0 / 1280.0, 1.0 / 720.0);
+const vec3 heatWeights = vec3(0.3, 0.55, 0.15);
+const vec3 heatGain = vec3(2.4, 1.6, 1.3);
+const vec3 heatOnset = vec3(0.12, 0.3, 0.62);
 
 void main()
 {
-    vec2 cellsPerPixel = vec2(float(xDivs), float(yDivs)) / windowSize;
-    vec2 cellSize = windowSize / vec2(float(xDivs), float(yDivs));
     vec2 position = gl_FragCoord.xy;
-    vec2 inside = fract(position * cellsPerPixel) * cellSize;
-    vec3 colour = texelFetch(frameTexture, ivec2(position + (0.5 * cellSize - inside) * pixelBurn), 0).rgb;
+    vec2 corner = floor(position * cellsPerPixel) * cellSize;
+    vec2 inside = position - corner;
+    // At full burn every pixel of a cell reads the same texel, the one right of and above the
+    // cell's middle.
+    vec2 centre = corner + 0.5 * cellSize + 0.5;
+    vec3 colour = texture(frameTexture, mix(position, centre, pixelBurn) * pixelSize).rgb;
 
-    // Burning: the exposure rises and the brightness is mapped onto a heat ramp (red first,
-    // then yellow, then white) laid over what is left of the original colours.
-    vec3 exposed = colour * (1.0 + 2.0 * imageBurn);
-    float heat = dot(exposed, vec3(0.3, 0.55, 0.15));
-    vec3 fire = clamp(heat * vec3(2.4, 1.6, 1.3) - vec3(0.12, 0.3, 0.62), 0.0, 1.0);
-    colour = mix(colour, fire + exposed * 0.3, imageBurn);
+    // Burning: the exposure rises to three times and the brightness is mapped onto a heat ramp
+    // (red first, then yellow, then white) over 30 % of the exposed colours. Blended by
+    // imageBurn, that is the colour times one factor plus imageBurn times the ramp.
+    float exposure = 1.0 + 2.0 * imageBurn;
+    float keep = 1.0 + imageBurn * (0.3 * exposure - 1.0);
+    vec3 fire = clamp(dot(colour, heatWeights) * exposure * heatGain - heatOnset, 0.0, 1.0);
+    colour = colour * keep + imageBurn * fire;
 
     // Seams between cells, one pixel on each side, deepening with pixelBurn.
     vec2 edge = min(inside, cellSize - inside);
