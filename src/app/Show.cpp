@@ -34,25 +34,21 @@ void Show::drawFrame(double clock)
 void Show::drawMetaballsScene(double clock)
 {
     const float time = static_cast<float>(clock);
-    (void)time;
-    (void)wideAspect;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     frameTarget.bind();
-    // [metaballs] metaballs.draw(time, wideAspect, quad.quadBuffer);
+    metaballs.draw(time, wideAspect, quad.quadBuffer);
     frameTarget.unbind();
 
     lifeTarget.bind();
-    // [metaballs] metaballs.draw(time, 1.0f, quad.quadBuffer);
+    metaballs.draw(time, 1.0f, quad.quadBuffer);
     lifeTarget.unbind();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
     const float imageBurn = imageBurnAt(clock);
     const float pixelBurn = pixelBurnAt(clock);
-    (void)imageBurn;
-    (void)pixelBurn;
-    // [pixelizer] pixelizer.draw(quad.quadBuffer, frameTarget.texture, imageBurn, pixelBurn);
+    pixelizer.draw(quad.quadBuffer, frameTarget.texture, imageBurn, pixelBurn);
 }
 
 void Show::drawLifeScene()

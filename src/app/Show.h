@@ -2,6 +2,8 @@
 
 #include "app/FullscreenQuad.h"
 #include "effects/LifeSimulation.h"
+#include "effects/Metaballs.h"
+#include "effects/Pixelizer.h"
 #include "effects/TorusScene.h"
 #include "gl/RenderTarget.h"
 
@@ -23,6 +25,8 @@ public:
     RenderTarget frameTarget{1280, 720};
     RenderTarget lifeTarget{32, 32};
     // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, TorusScene.
+    Metaballs metaballs{randomEngine, "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl"};
+    Pixelizer pixelizer{"src/VS_Pixelizer.glsl", "src/FS_Pixelizer.glsl"};
     LifeSimulation lifeSimulation{"src/VS_Life.glsl", "src/FS_Life.glsl", "src/VS_LifeShade.glsl",
                                   "src/FS_LifeShade.glsl"};
     TorusScene torusScene;

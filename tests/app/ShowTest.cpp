@@ -13,6 +13,7 @@ TEST_F(ShowTest, OwnsTheSeededEngineTheTwoTargetsAndTheQuad)
 {
     Show show;
     std::mt19937 reference(53236);
+    reference.discard(160);  // the metaballs' wave parameters
     EXPECT_EQ(show.randomEngine(), reference());
     EXPECT_EQ(show.frameTarget.width, 1280);
     EXPECT_EQ(show.frameTarget.height, 720);
