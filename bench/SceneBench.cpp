@@ -1,0 +1,266 @@
+// Time per frame of each scene of the show, next to a trivial full-screen pass and a naive
+// sphere-traced metaballs pass, all at 1280 x 720 in the demo's own window and context.
+// Every timed frame ends with glFinish, so the software rasterizer's work is inside the time.
+// The "vs_trivial" counter is the frame's time over that of a trivial pass timed just before
+// and after the same benchmark, so a change of load between benchmarks does not skew it.
+
+#include "app/DemoWindow.h"
+#include "app/Show.h"
+
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A program built from two sources held here; it lives only as long as the benchmarks' window.
+class EmbeddedProgram {
+public:
+    EmbeddedProgram(const char* vertexSource, const char* fragmentSource)
+    {
+        const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
+        const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
+        name = glCreateProgram();
+        glAttachShader(name, vertex);
+        glAttachShader(name, fragment);
+        glLinkProgram(name);
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(name, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE) {
+            glDeleteProgram(name);
+            throw std::runtime_error("benchmark shader program failed to link");
+        }
+    }
+    ~EmbeddedProgram() { glDeleteProgram(name); }
+    EmbeddedProgram(const EmbeddedProgram&) = delete;
+    EmbeddedProgram& operator=(const EmbeddedProgram&) = delete;
+
+    GLuint name = 0;
+
+private:
+    static GLuint compile(GLenum stage, const char* source)
+    {
+        const GLuint shader = glCreateShader(stage);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        GLint compiled = GL_FALSE;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        if (compiled != GL_TRUE) {
+            char log[4096] = {};
+            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            glDeleteShader(shader);
+            throw std::runtime_error(std::string("benchmark shader failed to compile:\n") + log);
+        }
+        return shader;
+    }
+};
+
+const char* quadVertexSource = R"(#version 330 core
+layout(location = 0) in vec3 corner;
+void main() { gl_Position = vec4(corner.xy, 0.0, 1.0); }
+)";
+
+const char* trivialFragmentSource = R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = vec4(gl_FragCoord.xy * vec2(1.0 / 1280.0, 1.0 / 720.0), 0.5, 1.0); }
+)";
+
+// The straightforward way to draw the same balls: sphere tracing a smooth-min of eight sphere
+// distances, 48 steps, a normal from six more evaluations, one light.
+const char* naiveFragmentSource = R"(#version 330 core
+uniform float aspectRatio;
+uniform float ballPos[40];
+uniform vec3 cameraPosition;
+uniform mat3 cameraOrientation;
+out vec4 fragColor;
+
+float smoothMin(float a, float b, float k)
+{
+    float h = clamp(0.5 + 0.5 * (b - a) / k, 0.0, 1.0);
+    return mix(b, a, h) - k * h * (1.0 - h);
+}
+
+float distanceAt(vec3 p)
+{
+    float d = 1e9;
+    for (int i = 0; i < 8; ++i) {
+        vec3 centre = vec3(ballPos[5 * i], ballPos[5 * i + 1], ballPos[5 * i + 2]);
+        d = smoothMin(d, length(p - centre) - (0.3 + 2.0 * ballPos[5 * i + 3]), 0.3);
+    }
+    return d;
+}
+
+void main()
+{
+    vec2 screen = gl_FragCoord.xy / vec2(1280.0, 720.0) * 2.0 - 1.0;
+    vec3 direction = normalize(cameraOrientation[0] + screen.x * aspectRatio * 0.62 * cameraOrientation[1]
+                               + screen.y * 0.62 * cameraOrientation[2]);
+    float t = 0.0;
+    bool hit = false;
+    for (int step = 0; step < 48; ++step) {
+        float d = distanceAt(cameraPosition + t * direction);
+        if (d < 0.001) { hit = true; break; }
+        t += d;
+        if (t > 8.0) break;
+    }
+    vec3 p = cameraPosition + t * direction;
+    const vec2 e = vec2(0.001, 0.0);
+    vec3 normal = normalize(vec3(distanceAt(p + e.xyy) - distanceAt(p - e.xyy),
+                                 distanceAt(p + e.yxy) - distanceAt(p - e.yxy),
+                                 distanceAt(p + e.yyx) - distanceAt(p - e.yyx)));
+    float light = max(dot(normal, normalize(vec3(-0.4, 0.8, 0.5))), 0.0);
+    vec3 background = mix(vec3(0.05, 0.06, 0.1), vec3(0.02, 0.01, 0.06), direction.y * 0.5 + 0.5);
+    fragColor = vec4(hit ? vec3(0.2, 0.5, 0.9) * (0.2 + light) + pow(light, 40.0) : background, 1.0);
+}
+)";
+
+struct BenchScreen {
+    BenchScreen()
+        : window(0),
+          trivial(quadVertexSource, trivialFragmentSource),
+          naive(quadVertexSource, naiveFragmentSource)
+    {
+        naiveAspectRatio = glGetUniformLocation(naive.name, "aspectRatio");
+        naiveBallPos = glGetUniformLocation(naive.name, "ballPos");
+        naiveCameraPosition = glGetUniformLocation(naive.name, "cameraPosition");
+        naiveCameraOrientation = glGetUniformLocation(naive.name, "cameraOrientation");
+    }
+
+    void drawFullScreen(GLuint program)
+    {
+        show.frameTarget.bind();
+        glUseProgram(program);
+        glBindBuffer(GL_ARRAY_BUFFER, show.quad.quadBuffer);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        show.frameTarget.unbind();
+    }
+
+    void drawNaiveMetaballs(float time)
+    {
+        show.metaballs.evaluate(time);
+        glUseProgram(naive.name);
+        glUniform1f(naiveAspectRatio, 16.0f / 9.0f);
+        glUniform1fv(naiveBallPos, 40, show.metaballs.ballPos.data());
+        glUniform3fv(naiveCameraPosition, 1, show.metaballs.cameraPosition.data());
+        glUniformMatrix3fv(naiveCameraOrientation, 1, GL_FALSE, show.metaballs.cameraOrientation.data());
+        drawFullScreen(naive.name);
+    }
+
+    DemoWindow window;
+    Show show;
+    EmbeddedProgram trivial;
+    EmbeddedProgram naive;
+    GLint naiveAspectRatio = -1;
+    GLint naiveBallPos = -1;
+    GLint naiveCameraPosition = -1;
+    GLint naiveCameraOrientation = -1;
+};
+
+// The window opens once, for the first benchmark that runs; without a display every
+// benchmark reports why instead of running.
+BenchScreen* benchScreen(benchmark::State& state)
+{
+    static std::string failure;
+    static std::unique_ptr<BenchScreen> screen = []() -> std::unique_ptr<BenchScreen> {
+        try {
+            return std::make_unique<BenchScreen>();
+        } catch (const std::exception& error) {
+            failure = error.what();
+        } catch (const char* error) {
+            failure = std::string("a shader file failed: ") + error;
+        }
+        return nullptr;
+    }();
+    if (!screen)
+        state.SkipWithError(failure.c_str());
+    return screen.get();
+}
+
+double secondsFor(auto&& draw)
+{
+    const auto start = std::chrono::steady_clock::now();
+    draw();
+    glFinish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Median time of a few trivial passes, the yardstick of the ratios.
+double trivialPassSeconds(BenchScreen& screen)
+{
+    std::vector<double> seconds;
+    for (int pass = 0; pass < 15; ++pass)
+        seconds.push_back(secondsFor([&] { screen.drawFullScreen(screen.trivial.name); }));
+    std::nth_element(seconds.begin(), seconds.begin() + 7, seconds.end());
+    return seconds[7];
+}
+
+// Times `draw(frameIndex)` per iteration. The trivial pass is timed right before and right
+// after the timed loop, and the frame's mean time over the mean of those two gives the ratio.
+template <typename Draw>
+void runFrames(benchmark::State& state, BenchScreen& screen, Draw draw)
+{
+    const double trivialBefore = trivialPassSeconds(screen);
+    double frameSeconds = 0.0;
+    long frame = 0;
+    for (auto _ : state) {
+        frameSeconds += secondsFor([&] { draw(frame); });
+        ++frame;
+    }
+    const double trivial = 0.5 * (trivialBefore + trivialPassSeconds(screen));
+    if (frame > 0 && trivial > 0.0)
+        state.counters["vs_trivial"] = frameSeconds / static_cast<double>(frame) / trivial;
+}
+
+// Each scene's frames run through a spread of clock values inside it, 0.25 apart.
+double clockIn(double sceneStart, long frame)
+{
+    return sceneStart + 0.25 * static_cast<double>(frame % 80) + 0.0125;
+}
+
+void BM_TrivialPass(benchmark::State& state)
+{
+    if (BenchScreen* screen = benchScreen(state))
+        runFrames(state, *screen, [&](long) { screen->drawFullScreen(screen->trivial.name); });
+}
+
+void BM_NaiveMetaballs(benchmark::State& state)
+{
+    if (BenchScreen* screen = benchScreen(state))
+        runFrames(state, *screen, [&](long frame) { screen->drawNaiveMetaballs(static_cast<float>(clockIn(0.0, frame))); });
+}
+
+void BM_Scene1(benchmark::State& state)
+{
+    if (BenchScreen* screen = benchScreen(state))
+        runFrames(state, *screen, [&](long frame) { screen->show.drawFrame(clockIn(0.0, frame)); });
+}
+
+void BM_Scene2(benchmark::State& state)
+{
+    if (BenchScreen* screen = benchScreen(state))
+        runFrames(state, *screen, [&](long frame) { screen->show.drawFrame(clockIn(20.0, frame)); });
+}
+
+void BM_Scene3(benchmark::State& state)
+{
+    if (BenchScreen* screen = benchScreen(state))
+        runFrames(state, *screen, [&](long frame) { screen->show.drawFrame(clockIn(40.0, frame)); });
+}
+
+}  // namespace
+
+BENCHMARK(BM_TrivialPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_Scene1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Scene2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_Scene3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_NaiveMetaballs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
