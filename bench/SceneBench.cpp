@@ -135,8 +135,18 @@ struct BenchScreen {
         naiveCameraOrientation = glGetUniformLocation(naive.name, "cameraOrientation");
     }
 
+    // The state the demo's scene 1 starts from: the quad's vertex array bound (the torus pass
+    // unbinds it), no depth test, no culling.
+    void restoreQuadState()
+    {
+        glBindVertexArray(show.quad.quadVertexArray);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+    }
+
     void drawFullScreen(GLuint program)
     {
+        restoreQuadState();
         show.frameTarget.bind();
         glUseProgram(program);
         glBindBuffer(GL_ARRAY_BUFFER, show.quad.quadBuffer);
@@ -210,6 +220,7 @@ template <typename Draw>
 void runFrames(benchmark::State& state, BenchScreen& screen, Draw draw)
 {
     const double trivialBefore = trivialPassSeconds(screen);
+    screen.restoreQuadState();
     double frameSeconds = 0.0;
     long frame = 0;
     for (auto _ : state) {
