@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+// An Xvfb server of the test's own at the demo's mode (1280x720x24), so that a test can talk to
+// the program's window without other clients on the same screen. Stopped by the destructor.
+class PrivateXServer {
+public:
+    PrivateXServer();
+    ~PrivateXServer();
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    bool running() const { return !display.empty(); }
+
+    std::string display;  // ":N", empty when the server did not start
+    std::string failure;  // why it did not start
+
+private:
+    pid_t pid = -1;
+};
