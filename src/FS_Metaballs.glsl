@@ -42,7 +42,7 @@ vec3 sky(vec3 direction)
     vec2 line = abs(fract(ground * 0.5) - 0.5);
     float grid = max(1.0 - min(line.x, line.y) * 18.0, 0.0) * step(up, -0.02) / (1.0 + 0.02 * distance * distance);
     return colour + vec3(0.10, 0.05, 0.14) * (band * band) + vec3(0.30, 0.28, 0.34) * overhead
-         + vec3(0.09, 0.06, 0.16) * grid;
+         + vec3(0.06, 0.04, 0.11) * grid;
 }
 
 void main()
@@ -65,10 +65,10 @@ void main()
     vec4 reachB = peakB - innerTerm;
     vec4 rootA = sqrt(max(reachA, 0.0) * radius2A);
     vec4 rootB = sqrt(max(reachB, 0.0) * radius2B);
-    vec4 missA = step(reachA, vec4(0.0)) * 1e4;
-    vec4 missB = step(reachB, vec4(0.0)) * 1e4;
-    vec4 nearAB = min(centreA - rootA + missA, centreB - rootB + missB);
-    vec4 farAB = max(centreA + rootA - missA, centreB + rootB - missB);
+    bvec4 missA = lessThanEqual(reachA, vec4(0.0));
+    bvec4 missB = lessThanEqual(reachB, vec4(0.0));
+    vec4 nearAB = min(mix(centreA - rootA, vec4(1e4), missA), mix(centreB - rootB, vec4(1e4), missB));
+    vec4 farAB = max(mix(centreA + rootA, vec4(-1e4), missA), mix(centreB + rootB, vec4(-1e4), missB));
     float tStart = max(min(min(nearAB.x, nearAB.y), min(nearAB.z, nearAB.w)), 0.0);
     float tEnd = max(max(farAB.x, farAB.y), max(farAB.z, farAB.w));
 
