@@ -1,8 +1,8 @@
 // Time per frame of each scene of the show, next to a trivial full-screen pass and a naive
 // sphere-traced metaballs pass, all at 1280 x 720 in the demo's own window and context.
 // Every timed frame ends with glFinish, so the software rasterizer's work is inside the time.
-// The "vs_trivial" counter is the frame's time over that of a trivial pass timed just before
-// and after the same benchmark, so a change of load between benchmarks does not skew it.
+// The counters compare each frame with a trivial pass timed just before and after the same
+// benchmark, so a change of load between benchmarks does not skew them (runFrames).
 
 #include "app/DemoWindow.h"
 #include "app/Show.h"
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -196,40 +197,69 @@ BenchScreen* benchScreen(benchmark::State& state)
     return screen.get();
 }
 
-double secondsFor(auto&& draw)
+// Wall-clock and whole-process CPU seconds of one draw, finished with glFinish. The software
+// rasterizer works in threads of its own, so the process's CPU time counts all of its work.
+struct Cost {
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+double processCpuSeconds()
 {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+Cost costOf(auto&& draw)
+{
+    const double cpuStart = processCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     draw();
     glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            processCpuSeconds() - cpuStart};
 }
 
-// Median time of a few trivial passes, the yardstick of the ratios.
-double trivialPassSeconds(BenchScreen& screen)
+// Median cost of a few trivial passes, the yardstick of the ratios.
+Cost trivialPassCost(BenchScreen& screen)
 {
-    std::vector<double> seconds;
-    for (int pass = 0; pass < 15; ++pass)
-        seconds.push_back(secondsFor([&] { screen.drawFullScreen(screen.trivial.name); }));
-    std::nth_element(seconds.begin(), seconds.begin() + 7, seconds.end());
-    return seconds[7];
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int pass = 0; pass < 15; ++pass) {
+        const Cost cost = costOf([&] { screen.drawFullScreen(screen.trivial.name); });
+        wall.push_back(cost.wall);
+        cpu.push_back(cost.cpu);
+    }
+    std::nth_element(wall.begin(), wall.begin() + 7, wall.end());
+    std::nth_element(cpu.begin(), cpu.begin() + 7, cpu.end());
+    return {wall[7], cpu[7]};
 }
 
 // Times `draw(frameIndex)` per iteration. The trivial pass is timed right before and right
-// after the timed loop, and the frame's mean time over the mean of those two gives the ratio.
+// after the timed loop; the frame's mean cost over the mean of those two gives the ratios:
+// vs_trivial in wall-clock time (what the goals are about), cpu_vs_trivial in CPU time of the
+// whole process, which other processes' load disturbs far less.
 template <typename Draw>
 void runFrames(benchmark::State& state, BenchScreen& screen, Draw draw)
 {
-    const double trivialBefore = trivialPassSeconds(screen);
+    const Cost trivialBefore = trivialPassCost(screen);
     screen.restoreQuadState();
-    double frameSeconds = 0.0;
+    Cost frames;
     long frame = 0;
     for (auto _ : state) {
-        frameSeconds += secondsFor([&] { draw(frame); });
+        const Cost cost = costOf([&] { draw(frame); });
+        frames.wall += cost.wall;
+        frames.cpu += cost.cpu;
         ++frame;
     }
-    const double trivial = 0.5 * (trivialBefore + trivialPassSeconds(screen));
-    if (frame > 0 && trivial > 0.0)
-        state.counters["vs_trivial"] = frameSeconds / static_cast<double>(frame) / trivial;
+    const Cost trivialAfter = trivialPassCost(screen);
+    const double trivialWall = 0.5 * (trivialBefore.wall + trivialAfter.wall);
+    const double trivialCpu = 0.5 * (trivialBefore.cpu + trivialAfter.cpu);
+    if (frame > 0 && trivialWall > 0.0)
+        state.counters["vs_trivial"] = frames.wall / static_cast<double>(frame) / trivialWall;
+    if (frame > 0 && trivialCpu > 0.0)
+        state.counters["cpu_vs_trivial"] = frames.cpu / static_cast<double>(frame) / trivialCpu;
 }
 
 // Each scene's frames run through a spread of clock values inside it, 0.25 apart.
