@@ -110,7 +110,7 @@ vec4 seedCell(ivec2 p)
         high = max(high, b);
     }
     float relative = (brightness(texelFetch(gameTexture, p, 0)) - low) / max(high - low, 1e-6);
-    float density = 0.5 * smoothstep(0.2, 0.45, relative);
+    float density = 0.5 * smoothstep(0.1, 0.35, relative);
     bool alive = float(hash(uint(p.x + GRID * p.y) + 0x5bd1e995u) & 1023u) < density * 1024.0;
     if (relative < 0.1 && gliderCell(p, hash(0x2545f491u)))
         alive = true;

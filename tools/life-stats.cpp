@@ -53,13 +53,13 @@ int run(bool perGeneration, bool lastSeedFrameOnly)
 
     LifeLiveliness liveliness;
     if (perGeneration)
-        std::printf("generation clock live changed\n");
+        std::printf("generation frame live changed\n");
     for (int generation = 0; generation < lifeFrames + torusFrames; ++generation, clock += clockStep) {
         show.drawFrame(clock);
         liveliness.record(readLifeGrid(show));
         if (perGeneration) {
             const LifeLiveliness::Generation& g = liveliness.generations.back();
-            std::printf("%d %.3f %d %d\n", generation + 1, clock, g.live, g.changed);
+            std::printf("%d %d %d %d\n", generation + 1, metaballsFrames + generation, g.live, g.changed);
         }
     }
 
