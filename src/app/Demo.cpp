@@ -3,12 +3,11 @@
 #include "app/DemoWindow.h"
 #include "app/Show.h"
 #include "app/Timeline.h"
-#include "gl/ShaderError.h"
+#include "app/StartupError.h"
 #include "synth/SoundDevice.h"
 #include "synth/Synthesizer.h"
 #include "synth/TulkAudio.h"
 
-#include <exception>
 #include <iostream>
 #include <optional>
 
@@ -71,14 +70,8 @@ int runDemo(long* framesDisplayed)
             ++frames;
             clock += clockStep;
         }
-    } catch (const char* thrown) {
-        reportStartupFailure(describeShaderError(thrown));
-        return 1;
-    } catch (const std::exception& error) {
-        reportStartupFailure(error.what());
-        return 1;
     } catch (...) {
-        reportStartupFailure("unknown error");
+        reportStartupFailure(describeCurrentException());
         return 1;
     }
     if (framesDisplayed != nullptr)

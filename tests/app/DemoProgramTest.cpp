@@ -1,66 +1,19 @@
 #include "app/Demo.h"
 
-#include <gtest/gtest.h>
+#include "support/ProgramRun.h"
 
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ProgramRun {
-    int exitStatus = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-class TempDirectory {
-public:
-    TempDirectory()
-    {
-        char pattern[] = "/tmp/demo-test-XXXXXX";
-        if (mkdtemp(pattern) != nullptr)
-            path = pattern;
-    }
-    ~TempDirectory()
-    {
-        if (!path.empty())
-            fs::remove_all(path);
-    }
-    fs::path path;
-};
-
-// Runs `command` through the shell in `directory`, capturing both output streams.
-ProgramRun runInDirectory(const fs::path& directory, const std::string& command)
-{
-    TempDirectory outputs;
-    const std::string shell = "cd '" + directory.string() + "' && " + command + " >'" +
-                              (outputs.path / "out").string() + "' 2>'" + (outputs.path / "err").string() + "'";
-    const int status = std::system(shell.c_str());
-    ProgramRun run;
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = readFile(outputs.path / "out");
-    run.err = readFile(outputs.path / "err");
-    return run;
-}
-
-const std::string demoProgram = std::string(DEMO_BINARY_DIR) + "/demo";
 
 bool contains(const std::string& text, const std::string& part)
 {

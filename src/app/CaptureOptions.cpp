@@ -1,0 +1,105 @@
+#include "app/CaptureOptions.h"
+
+#include "app/Timeline.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// A frame number: decimal digits only, within 0 .. lastFrame.
+int parseFrameNumber(const std::string& text, const std::string& item, int lastFrame)
+{
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+        throw CaptureArgumentError("bad frame list item \"" + item + "\": expected a frame number or a range A-B");
+    if (text.size() > 9 || std::stoi(text) > lastFrame)
+        throw CaptureArgumentError("frame " + text + " is out of range: the show has frames 0 to " +
+                                   std::to_string(lastFrame));
+    return std::stoi(text);
+}
+
+std::vector<std::string> splitAtCommas(const std::string& list)
+{
+    std::vector<std::string> items;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = list.find(',', start);
+        items.push_back(list.substr(start, comma - start));
+        if (comma == std::string::npos)
+            return items;
+        start = comma + 1;
+    }
+}
+
+// The value after an option, which must be there.
+const std::string& optionValue(const std::vector<std::string>& arguments, size_t& index)
+{
+    if (index + 1 >= arguments.size())
+        throw CaptureArgumentError("option " + arguments[index] + " needs a value");
+    return arguments[++index];
+}
+
+}  // namespace
+
+std::vector<int> parseFrameList(const std::string& list, int lastFrame)
+{
+    if (list.empty())
+        throw CaptureArgumentError("the frame list is empty");
+    std::vector<int> frames;
+    for (const std::string& item : splitAtCommas(list)) {
+        const size_t dash = item.find('-');
+        if (dash == std::string::npos) {
+            frames.push_back(parseFrameNumber(item, item, lastFrame));
+            continue;
+        }
+        const int first = parseFrameNumber(item.substr(0, dash), item, lastFrame);
+        const int last = parseFrameNumber(item.substr(dash + 1), item, lastFrame);
+        if (last < first)
+            throw CaptureArgumentError("bad frame range \"" + item + "\": it ends before it starts");
+        for (int frame = first; frame <= last; ++frame)
+            frames.push_back(frame);
+    }
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    return frames;
+}
+
+CaptureOptions parseCaptureArguments(const std::vector<std::string>& arguments)
+{
+    CaptureOptions options;
+    bool framesGiven = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            options.showHelp = true;
+        } else if (argument == "--png") {
+            options.pngDirectory = optionValue(arguments, i);
+            if (options.pngDirectory.empty())
+                throw CaptureArgumentError("option --png needs a directory");
+        } else if (argument == "--frames") {
+            options.pngFrames = parseFrameList(optionValue(arguments, i), displayedFrames - 1);
+            framesGiven = true;
+        } else {
+            throw CaptureArgumentError("unknown argument \"" + argument + "\"");
+        }
+    }
+    if (options.showHelp)
+        return options;
+    if (options.pngDirectory.empty() && !framesGiven)
+        throw CaptureArgumentError("nothing to do: ask for --png DIR --frames LIST");
+    if (options.pngDirectory.empty())
+        throw CaptureArgumentError("--frames needs --png DIR to say where the pictures go");
+    if (!framesGiven)
+        throw CaptureArgumentError("--png needs --frames LIST to say which frames to save");
+    return options;
+}
+
+const char* captureUsage()
+{
+    return "Usage: demo-capture --png DIR --frames LIST\n"
+           "Renders the show offline with the demo's own frame function, from frame 0 (clock 0.0,\n"
+           "plus 0.025 per frame) to the last frame listed, without a frame-rate limit.\n"
+           "  --png DIR       save the listed frames as DIR/frame-NNNN.png (1280x720, created if missing)\n"
+           "  --frames LIST   frame numbers 0 to 2400, comma-separated; A-B is a range, e.g. 0,400-402,2400\n"
+           "  --help          show this text\n";
+}

@@ -1,0 +1,25 @@
+#include "app/ShowCapture.h"
+
+#include "app/Timeline.h"
+
+#include <stdexcept>
+
+ShowCapture::ShowCapture() : demoWindow(0), reader(1280, 720) {}
+
+void ShowCapture::run(int lastFrame, const FrameWanted& wanted, const FrameTaker& take)
+{
+    sf::Window& window = demoWindow.window;
+    double clock = 0.0;
+    for (int frame = 0; frame <= lastFrame; ++frame) {
+        sf::Event event;
+        while (window.pollEvent(event)) {
+            if (event.type == sf::Event::Closed)
+                throw std::runtime_error("the capture window was closed at frame " + std::to_string(frame));
+        }
+        show.drawFrame(clock);
+        if (wanted(frame))
+            take(frame, reader.readUpright());
+        window.display();
+        clock += clockStep;
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/DemoWindow.h"
+#include "app/FrameReader.h"
+#include "app/Show.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The show rendered offline: the demo's window and Show, driven frame by frame with the demo's
+// own clock (0.0, then plus 0.025 after every frame) and no frame-rate limit. Every frame up to
+// the last one asked for is drawn, since the Life scenes depend on every step before them.
+class ShowCapture {
+public:
+    using FrameWanted = std::function<bool(int frame)>;
+    // The picture of `frame`: 1280 x 720 RGBA8, top row first.
+    using FrameTaker = std::function<void(int frame, const std::vector<std::uint8_t>& rgba)>;
+
+    ShowCapture();
+
+    // Draws frames 0 .. lastFrame and hands each wanted frame's picture to `take`.
+    void run(int lastFrame, const FrameWanted& wanted, const FrameTaker& take);
+
+    DemoWindow demoWindow;
+    Show show;
+    FrameReader reader;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// Running the built programs as a user would, from tests.
+
+struct ProgramRun {
+    int exitStatus = -1;  // 128 + signal number when killed by a signal
+    std::string out;
+    std::string err;
+};
+
+// Runs `command` through the shell in `directory`, capturing both output streams.
+ProgramRun runInDirectory(const std::filesystem::path& directory, const std::string& command);
+
+std::string readFile(const std::filesystem::path& path);
+
+// A fresh directory under /tmp, removed with everything in it at the end of the scope.
+class TempDirectory {
+public:
+    TempDirectory();
+    ~TempDirectory();
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+
+    std::filesystem::path path;
+};
+
+// Paths of the built programs.
+inline const std::string demoProgram = std::string(DEMO_BINARY_DIR) + "/demo";
+inline const std::string captureProgram = std::string(DEMO_BINARY_DIR) + "/demo-capture";

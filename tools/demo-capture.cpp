@@ -1,0 +1,93 @@
+// demo-capture: renders the show offline with the demo's own frame function and saves frames
+// as pictures. See captureUsage() for the command line.
+#include "app/CaptureOptions.h"
+#include "app/ShowCapture.h"
+#include "app/StartupError.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A failure after the arguments were accepted; the message is meant for the user.
+class CaptureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Makes sure the pictures can be written before any frame is rendered.
+void prepareDirectory(const std::string& directory)
+{
+    std::error_code error;
+    fs::create_directories(directory, error);
+    if (error || !fs::is_directory(directory))
+        throw CaptureError("cannot create the directory \"" + directory + "\"" +
+                           (error ? ": " + error.message() : ""));
+    if (access(directory.c_str(), W_OK | X_OK) != 0)
+        throw CaptureError("cannot write into the directory \"" + directory + "\"");
+}
+
+std::string framePath(const std::string& directory, int frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%04d.png", frame);
+    return (fs::path(directory) / name).string();
+}
+
+void savePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height)
+{
+    sf::Image image;
+    image.create(static_cast<unsigned>(width), static_cast<unsigned>(height), rgba.data());
+    if (!image.saveToFile(path))
+        throw CaptureError("cannot write \"" + path + "\"");
+}
+
+int capture(const CaptureOptions& options)
+{
+    prepareDirectory(options.pngDirectory);
+    ShowCapture showCapture;
+    const std::vector<int>& frames = options.pngFrames;
+    size_t next = 0;
+    showCapture.run(
+        frames.back(), [&](int frame) { return next < frames.size() && frames[next] == frame; },
+        [&](int frame, const std::vector<std::uint8_t>& rgba) {
+            savePng(framePath(options.pngDirectory, frame), rgba, showCapture.reader.width, showCapture.reader.height);
+            ++next;
+        });
+    std::cout << "Saved " << frames.size() << (frames.size() == 1 ? " frame" : " frames") << " in "
+              << options.pngDirectory << std::endl;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CaptureOptions options;
+    try {
+        options = parseCaptureArguments(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const CaptureArgumentError& error) {
+        std::cerr << "demo-capture: " << error.what() << "\n\n" << captureUsage();
+        return 1;
+    }
+    if (options.showHelp) {
+        std::cout << captureUsage();
+        return 0;
+    }
+    try {
+        return capture(options);
+    } catch (...) {
+        std::cerr << "demo-capture: " << describeCurrentException() << std::endl;
+        return 1;
+    }
+}
