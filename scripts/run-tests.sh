@@ -2,12 +2,17 @@
 # Builds the demo and runs the whole test suite inside a private X server (Xvfb, 1280x720x24).
 # Tests never touch a real sound device: OpenAL is given its null backend, and the tests that
 # record audio choose the wave backend themselves.
+# BUILD_DIR, CMAKE_ARGS and CTEST_ARGS may add to the defaults (CI uses them for the sanitizer run).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
+jobs="$(nproc)"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-}
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$jobs"
 cd "$build"
 export ALSOFT_DRIVERS=null
-xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp -noreset" ctest --output-on-failure ${CTEST_ARGS:-}
+# -noreset: the X server must not reset between two test programs, or the next one's connection
+# may be refused while it does.
+xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp -noreset" \
+  ctest --output-on-failure -j"$jobs" ${CTEST_ARGS:-}
