@@ -33,6 +33,8 @@ constexpr double fewestLiveFractionAllowed = 0.05;
 std::vector<float> readLifeGrid(const Show& show)
 {
     std::vector<float> texels(static_cast<size_t>(show.lifeTarget.width) * show.lifeTarget.height * 4);
+    // The software rasterizer has been seen to hand back a stale grid now and then without this.
+    glFinish();
     glBindTexture(GL_TEXTURE_2D, show.lifeTarget.texture);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, texels.data());

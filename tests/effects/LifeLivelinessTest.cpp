@@ -71,6 +71,7 @@ TEST_F(LifeLivelinessShowTest, FromTheLastMetaballsPictureTheGridStaysLivelyFor1
     LifeLiveliness liveliness;
     for (int generation = 0; generation < lifeFrames + torusFrames; ++generation, clock += clockStep) {
         show.drawFrame(clock);
+        glFinish();  // the software rasterizer now and then reads back a stale grid without it
         liveliness.record(readTexture(show.lifeTarget.texture, 32, 32));
     }
     glDisable(GL_DEPTH_TEST);
