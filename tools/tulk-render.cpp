@@ -4,23 +4,19 @@
 #include "synth/SoundDevice.h"
 #include "synth/Synthesizer.h"
 #include "synth/TulkAudio.h"
+#include "synth/WaveOutput.h"
 
 #include <SFML/Audio/OutputSoundFile.hpp>
-#include <SFML/System/Err.hpp>
 #include <SFML/System/Sleep.hpp>
 
 #include <iostream>
-#include <sstream>
 
 namespace {
 
 // Opens the output before rendering, so that a bad path is reported before a long render.
 bool openOutput(sf::OutputSoundFile& file, const std::string& path, unsigned int sampleRate)
 {
-    std::ostringstream libraryMessage;  // the library's own wording is replaced by ours
-    std::streambuf* savedErr = sf::err().rdbuf(libraryMessage.rdbuf());
-    const bool opened = file.openFromFile(path, sampleRate, 1);
-    sf::err().rdbuf(savedErr);
+    const bool opened = openWaveOutput(file, path, sampleRate);
     if (!opened) {
         std::cerr << "tulk-render: cannot write \"" << path
                   << "\" (it must be a .wav file in a writable folder)" << std::endl;
@@ -74,7 +70,6 @@ int main(int argc, char** argv)
     if (!writeFile) {
         return playToTheEnd(synthesizer);
     }
-    const std::vector<std::int16_t>& samples = synthesizer.renderedSongs.front();
-    output.write(samples.data(), samples.size());
+    writeWaveOutput(output, synthesizer.renderedSongs.front());
     return 0;
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/Timeline.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "app/VideoEncoder.h"
+
+// A capture stopped on request (Ctrl-C) before its end.
+class CaptureInterrupted : public VideoError {
+public:
+    using VideoError::VideoError;
+};
+
+// The show as a video file: every frame drawn by Show::drawFrame on the demo's clock (0.025 per
+// frame, without a frame-rate limit), frame n shown at n / 50 s, with the demo's soundtrack
+// starting with frame 0.
+struct VideoCaptureSettings {
+    std::filesystem::path output;
+    int lastFrame = displayedFrames - 1;  // frames 0 ... lastFrame
+    bool progressInPlace = false;         // one line rewritten on a terminal
+};
+
+inline constexpr int videoFramesPerSecond = 50;
+
+// Needs an X display for the window, like the demo. Throws VideoError (and the window's
+// errors) with a message for the user; nothing is left under the output name then.
+void captureVideo(const VideoCaptureSettings& settings);
+
+// The demo's song, rendered as the demo renders it (the two song lines go to standard output).
+// Empty when the song files cannot be read.
+std::vector<std::int16_t> renderDemoSoundtrack();
+
+// Set from a signal handler: the capture stops at the next frame and leaves nothing behind.
+void requestCaptureStop();

@@ -1,0 +1,239 @@
+// demo-capture's video and soundtrack outputs: the file ffmpeg's own prober and decoder see, and
+// what is left behind when encoding cannot be done.
+#include "support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string capture = std::string(DEMO_BINARY_DIR) + "/demo-capture";
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Standard output of a shell command.
+std::string commandOutput(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// ffprobe's "key=value" lines for one stream.
+std::map<std::string, std::string> probeStream(const fs::path& video, const std::string& stream)
+{
+    const std::string lines = commandOutput(
+        "ffprobe -v error -count_frames -select_streams " + stream +
+        " -show_entries stream=codec_name,width,height,pix_fmt,r_frame_rate,nb_read_frames,start_time,duration,"
+        "sample_rate,channels,color_space -of default=noprint_wrappers=1 " + quoted(video));
+    std::map<std::string, std::string> fields;
+    std::istringstream text(lines);
+    for (std::string line; std::getline(text, line);)
+        if (const auto equals = line.find('='); equals != std::string::npos)
+            fields[line.substr(0, equals)] = line.substr(equals + 1);
+    return fields;
+}
+
+std::vector<double> videoFrameTimes(const fs::path& video)
+{
+    std::istringstream text(commandOutput("ffprobe -v error -select_streams v:0 -show_entries frame=pts_time "
+                                          "-of csv=p=0 " + quoted(video)));
+    std::vector<double> times;
+    for (double time; text >> time;)
+        times.push_back(time);
+    return times;
+}
+
+// A picture as 8-bit RGB, decoded by ffmpeg (a PNG, or one frame of a video chosen by number).
+std::string rgbPixels(const fs::path& source, int videoFrame = -1)
+{
+    const std::string select = videoFrame < 0 ? "" : " -vf 'select=eq(n\\," + std::to_string(videoFrame) + ")'";
+    return commandOutput("ffmpeg -v error -i " + quoted(source) + select +
+                         " -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
+}
+
+double meanAbsoluteDifference(const std::string& a, const std::string& b)
+{
+    double sum = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        sum += std::abs(static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]));
+    return sum / static_cast<double>(a.size());
+}
+
+class DemoCaptureVideoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+        char pattern[] = "/tmp/demo-capture-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        scratch = pattern;
+        fs::create_directory(outputs());
+    }
+    void TearDown() override { fs::remove_all(scratch); }
+
+    fs::path outputs() const { return scratch / "out"; }
+
+    // Runs demo-capture from the build root; `path`, when given, replaces PATH.
+    int runCapture(const std::vector<std::string>& arguments, const std::string& path = "")
+    {
+        std::vector<std::string> command = {capture};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        ChildProcess::Options options;
+        options.workingDirectory = DEMO_BINARY_DIR;
+        options.setEnvironment = {{"ALSOFT_DRIVERS", "null"}};
+        if (!path.empty())
+            options.setEnvironment.emplace_back("PATH", path);
+        options.stdoutFile = scratch / "stdout.txt";
+        options.stderrFile = scratch / "stderr.txt";
+        ChildProcess run(command, options);
+        EXPECT_TRUE(run.waitFor(300s)) << "demo-capture did not end";
+        out = readFile(scratch / "stdout.txt");
+        err = readFile(scratch / "stderr.txt");
+        return run.exitStatus();
+    }
+
+    std::vector<std::string> filesLeft() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(outputs()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    // A stand-in for ffmpeg: a shell script under the scratch folder, which becomes all of PATH.
+    std::string fakeEncoder(const std::string& body)
+    {
+        const fs::path bin = scratch / "bin";
+        fs::create_directory(bin);
+        std::ofstream(bin / "ffmpeg") << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+        return bin.string();
+    }
+
+    fs::path scratch;
+    std::string out;
+    std::string err;
+};
+
+// Ten frames: the video stream holds exactly them at 50 per second from time 0, the sound
+// lasts as long as they do, and ffmpeg decodes them as what the PNG capture saves.
+TEST_F(DemoCaptureVideoTest, ShortCaptureIsAnH264AndAacFileOfExactlyItsFrames)
+{
+    const fs::path video = outputs() / "short.mp4";
+    ASSERT_EQ(runCapture({"--out", video.string(), "--last-frame", "9"}), 0) << err;
+    EXPECT_NE(err.find("frame 10 of 10"), std::string::npos) << err;
+    ASSERT_TRUE(fs::exists(video));
+    EXPECT_EQ(filesLeft(), std::vector<std::string>{"short.mp4"});
+
+    auto picture = probeStream(video, "v:0");
+    EXPECT_EQ(picture["codec_name"], "h264");
+    EXPECT_EQ(picture["width"], "1280");
+    EXPECT_EQ(picture["height"], "720");
+    EXPECT_EQ(picture["pix_fmt"], "yuv420p");
+    EXPECT_EQ(picture["color_space"], "bt709");
+    EXPECT_EQ(picture["r_frame_rate"], "50/1");
+    EXPECT_EQ(picture["nb_read_frames"], "10");
+    const std::vector<double> times = videoFrameTimes(video);
+    ASSERT_EQ(times.size(), 10u);
+    for (std::size_t n = 0; n < times.size(); ++n)
+        EXPECT_NEAR(times[n], n / 50.0, 1e-6) << "frame " << n;
+
+    auto sound = probeStream(video, "a:0");
+    EXPECT_EQ(sound["codec_name"], "aac");
+    EXPECT_EQ(sound["sample_rate"], "44100");
+    EXPECT_EQ(sound["channels"], "1");
+    EXPECT_NEAR(std::stod(sound["start_time"]), 0.0, 1e-3);
+    EXPECT_NEAR(std::stod(sound["duration"]), 0.2, 0.025) << "the sound is cut where the pictures end";
+
+    ASSERT_EQ(runCapture({"--png", outputs().string(), "--frames", "0,9"}), 0) << err;
+    for (int frame : {0, 9}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%04d.png", frame);
+        const std::string saved = rgbPixels(outputs() / name);
+        const std::string decoded = rgbPixels(video, frame);
+        ASSERT_EQ(saved.size(), 1280u * 720u * 3u) << name;
+        ASSERT_EQ(decoded.size(), saved.size()) << "frame " << frame << " of the video";
+        EXPECT_LT(meanAbsoluteDifference(saved, decoded), 2.0) << "frame " << frame;
+    }
+}
+
+TEST_F(DemoCaptureVideoTest, WaveIsTheSongAsTulkRenderWritesIt)
+{
+    const fs::path wave = outputs() / "soundtrack.wav";
+    ASSERT_EQ(runCapture({"--wav", wave.string()}), 0) << err;
+    const fs::path reference = scratch / "reference.wav";
+    ASSERT_EQ(std::system((std::string(DEMO_BINARY_DIR) + "/tulk-render " + DEMO_BINARY_DIR + "/res/korvane.sng " +
+                           DEMO_BINARY_DIR + "/res/korvane.pat " + reference.string() + " >/dev/null")
+                              .c_str()),
+              0);
+    const std::string written = readFile(wave);
+    EXPECT_GT(written.size(), 4'000'000u);
+    EXPECT_TRUE(written == readFile(reference)) << "the two WAV files differ";
+}
+
+// Every way the encoding can fail ends with one message, exit status 1 and nothing in the
+// output folder: no video under its name, no temporary file either.
+TEST_F(DemoCaptureVideoTest, EncodingFailuresLeaveNoFileBehind)
+{
+    struct Case {
+        const char* name;
+        std::string path;  // replaces PATH when not empty
+        std::string output;
+        const char* message;
+    };
+    const std::string video = (outputs() / "demo.mp4").string();
+    const std::vector<Case> cases = {
+        {"no ffmpeg", "/nonexistent", video, "ffmpeg was not found on PATH"},
+        {"encoder refuses at once", fakeEncoder("echo \"Unknown encoder 'libx264'\" >&2; exit 1"), video,
+         "Unknown encoder 'libx264'"},
+        {"output folder missing", "", (outputs() / "missing" / "demo.mp4").string(), "cannot write"},
+        {"output is a folder", "", outputs().string(), "it is a directory"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(runCapture({"--out", c.output, "--last-frame", "4"}, c.path), 1) << c.name;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
+        EXPECT_EQ(err.rfind("demo-capture: ", 0), 0u) << c.name << ": " << err;
+        EXPECT_EQ(filesLeft(), std::vector<std::string>{}) << c.name;
+    }
+}
+
+// An encoder that takes some frames, writes part of a file and then fails.
+TEST_F(DemoCaptureVideoTest, EncoderFailingHalfWayLeavesNoPartialFile)
+{
+    const std::string path = fakeEncoder("for last; do :; done\n"
+                                         "echo partial > \"$last\"\n"
+                                         "/usr/bin/head -c 10000000 >/dev/null\n"
+                                         "echo 'Conversion failed!' >&2; exit 1");
+    EXPECT_EQ(runCapture({"--out", (outputs() / "demo.mp4").string(), "--last-frame", "30"}, path), 1);
+    EXPECT_NE(err.find("Conversion failed!"), std::string::npos) << err;
+    EXPECT_EQ(filesLeft(), std::vector<std::string>{});
+}
+
+}  // namespace
