@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the demo and runs it. Without a display it runs inside Xvfb at 1280x720x24.
+# Builds the demo and runs it. Without a display it records the show instead: demo.mp4 in the
+# repository's root, rendered inside Xvfb at 1280x720x24 with the soundtrack.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -10,5 +11,8 @@ cd "$build"
 if [ -n "${DISPLAY:-}" ]; then
   exec ./demo
 fi
-echo "No display: running the demo inside a virtual X server (Xvfb 1280x720x24); nothing will be shown."
-exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" ./demo
+video="$root/demo.mp4"
+echo "No display: recording the show as a video instead (rendered inside a virtual X server, Xvfb 1280x720x24)."
+xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" ./demo-capture --out "$video"
+seconds="$(ffprobe -v error -show_entries format=duration -of default=noprint_wrappers=1:nokey=1 "$video")"
+printf 'The show is in %s: %.2f s, 1280x720 at 50 frames per second with its soundtrack.\n' "$video" "$seconds"

@@ -44,7 +44,7 @@ std::vector<std::string> encoderArguments(const fs::path& ffmpeg, const VideoEnc
         "-i", "pipe:0", "-i", settings.soundtrack.string(), "-map", "0:v:0", "-map", "1:a:0",
         // HD players assume BT.709 colours: convert with that matrix and say so in the file.
         "-vf", "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p",
-        "-c:v", "libx264", "-preset", "medium", "-crf", "18",
+        "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
         "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv",
         "-c:a", "aac", "-b:a", "192k",
         // The index first, so that players can start before the whole file has arrived.
