@@ -2,12 +2,15 @@
 // as pictures. See captureUsage() for the command line.
 #include "app/CaptureOptions.h"
 #include "app/ShowCapture.h"
+#include "app/VideoCapture.h"
+#include "synth/WaveOutput.h"
 #include "app/StartupError.h"
 
 #include <SFML/Graphics/Image.hpp>
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -52,8 +55,37 @@ void savePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int
         throw CaptureError("cannot write \"" + path + "\"");
 }
 
+void writeSoundtrack(const std::string& path)
+{
+    sf::OutputSoundFile file;
+    if (!openWaveOutput(file, path, 44100))
+        throw CaptureError("cannot write \"" + path + "\" (it must be a .wav file in a writable folder)");
+    const std::vector<std::int16_t> song = renderDemoSoundtrack();
+    if (song.empty())
+        throw CaptureError("the soundtrack could not be rendered");
+    writeWaveOutput(file, song);
+}
+
+void stopCapture(int) { requestCaptureStop(); }
+
+void saveVideo(const CaptureOptions& options)
+{
+    // Ctrl-C stops at the next frame, so that the encoder is stopped and its partial file
+    // removed.
+    std::signal(SIGINT, stopCapture);
+    std::signal(SIGTERM, stopCapture);
+    captureVideo({options.videoOutput, options.lastVideoFrame, isatty(STDERR_FILENO) == 1});
+    std::cout << "Saved the show in " << options.videoOutput << std::endl;
+}
+
 int capture(const CaptureOptions& options)
 {
+    if (!options.wavOutput.empty())
+        writeSoundtrack(options.wavOutput);
+    if (!options.videoOutput.empty())
+        saveVideo(options);
+    if (options.pngDirectory.empty())
+        return 0;
     prepareDirectory(options.pngDirectory);
     ShowCapture showCapture;
     const std::vector<int>& frames = options.pngFrames;
@@ -86,6 +118,9 @@ int main(int argc, char** argv)
     }
     try {
         return capture(options);
+    } catch (const CaptureInterrupted& interrupted) {
+        std::cerr << "demo-capture: " << interrupted.what() << std::endl;
+        return 130;
     } catch (...) {
         std::cerr << "demo-capture: " << describeCurrentException() << std::endl;
         return 1;

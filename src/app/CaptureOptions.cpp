@@ -68,6 +68,7 @@ CaptureOptions parseCaptureArguments(const std::vector<std::string>& arguments)
 {
     CaptureOptions options;
     bool framesGiven = false;
+    bool lastFrameGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
@@ -76,6 +77,18 @@ CaptureOptions parseCaptureArguments(const std::vector<std::string>& arguments)
             options.pngDirectory = optionValue(arguments, i);
             if (options.pngDirectory.empty())
                 throw CaptureArgumentError("option --png needs a directory");
+        } else if (argument == "--out") {
+            options.videoOutput = optionValue(arguments, i);
+            if (options.videoOutput.empty())
+                throw CaptureArgumentError("option --out needs a file name");
+        } else if (argument == "--last-frame") {
+            const std::string& value = optionValue(arguments, i);
+            options.lastVideoFrame = parseFrameNumber(value, value, displayedFrames - 1);
+            lastFrameGiven = true;
+        } else if (argument == "--wav") {
+            options.wavOutput = optionValue(arguments, i);
+            if (options.wavOutput.empty())
+                throw CaptureArgumentError("option --wav needs a file name");
         } else if (argument == "--frames") {
             options.pngFrames = parseFrameList(optionValue(arguments, i), displayedFrames - 1);
             framesGiven = true;
@@ -85,20 +98,29 @@ CaptureOptions parseCaptureArguments(const std::vector<std::string>& arguments)
     }
     if (options.showHelp)
         return options;
-    if (options.pngDirectory.empty() && !framesGiven)
-        throw CaptureArgumentError("nothing to do: ask for --png DIR --frames LIST");
-    if (options.pngDirectory.empty())
+    const bool pictures = !options.pngDirectory.empty() || framesGiven;
+    if (!pictures && options.videoOutput.empty() && options.wavOutput.empty())
+        throw CaptureArgumentError("nothing to do: ask for --out FILE.mp4, --wav FILE.wav or --png DIR --frames LIST");
+    if (pictures && options.pngDirectory.empty())
         throw CaptureArgumentError("--frames needs --png DIR to say where the pictures go");
-    if (!framesGiven)
+    if (pictures && !framesGiven)
         throw CaptureArgumentError("--png needs --frames LIST to say which frames to save");
+    if (lastFrameGiven && options.videoOutput.empty())
+        throw CaptureArgumentError("--last-frame needs --out FILE.mp4: it ends the video");
     return options;
 }
 
 const char* captureUsage()
 {
-    return "Usage: demo-capture --png DIR --frames LIST\n"
+    return "Usage: demo-capture --out FILE.mp4 [--last-frame N]\n"
+           "       demo-capture --wav FILE.wav\n"
+           "       demo-capture --png DIR --frames LIST\n"
            "Renders the show offline with the demo's own frame function, from frame 0 (clock 0.0,\n"
-           "plus 0.025 per frame) to the last frame listed, without a frame-rate limit.\n"
+           "plus 0.025 per frame) to the last frame asked for, without a frame-rate limit.\n"
+           "  --out FILE.mp4  the show as a video: 1280x720, 50 frames per second, H.264 and AAC with\n"
+           "                  the soundtrack from frame 0 (needs ffmpeg); all 2401 frames, 48.02 s\n"
+           "  --last-frame N  end the video with frame N (0 to 2400)\n"
+           "  --wav FILE.wav  the soundtrack alone, 16-bit mono 44100 Hz, as tulk-render writes it\n"
            "  --png DIR       save the listed frames as DIR/frame-NNNN.png (1280x720, created if missing)\n"
            "  --frames LIST   frame numbers 0 to 2400, comma-separated; A-B is a range, e.g. 0,400-402,2400\n"
            "  --help          show this text\n";

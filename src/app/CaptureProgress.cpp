@@ -40,9 +40,9 @@ void CaptureProgress::frameDone()
 
 void CaptureProgress::finish()
 {
-    if (done != lastWritten)
+    if (done > 0 && done != lastWritten)
         write();
-    if (inPlace)
+    if (inPlace && lastWritten >= 0)
         out << '\n';
     out.flush();
 }

@@ -205,6 +205,11 @@ protected:
         ChildProcess::Options options;
         options.workingDirectory = DEMO_BINARY_DIR;
         options.setEnvironment = {{"DISPLAY", xServer.display}, {"ALSOFT_CONF", (scratch / "openal.conf").string()}};
+        // In the sanitizer build, leaks suppressed inside the system's libraries would be
+        // listed on standard error at exit.
+        const char* leakOptions = std::getenv("LSAN_OPTIONS");
+        options.setEnvironment.emplace_back("LSAN_OPTIONS",
+                                            std::string(leakOptions != nullptr ? leakOptions : "") + ":print_suppressions=0");
         // The test suite's null backend would override the configuration's choice.
         options.unsetEnvironment = {"ALSOFT_DRIVERS"};
         options.stdoutFile = scratch / "out.txt";

@@ -65,8 +65,10 @@ std::vector<double> videoFrameTimes(const fs::path& video)
     std::istringstream text(commandOutput("ffprobe -v error -select_streams v:0 -show_entries frame=pts_time "
                                           "-of csv=p=0 " + quoted(video)));
     std::vector<double> times;
-    for (double time; text >> time;)
-        times.push_back(time);
+    // A frame with side data gets an empty field after its time.
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty())
+            times.push_back(std::stod(line.substr(0, line.find(','))));
     return times;
 }
 
@@ -84,6 +86,16 @@ double meanAbsoluteDifference(const std::string& a, const std::string& b)
     for (std::size_t i = 0; i < a.size(); ++i)
         sum += std::abs(static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]));
     return sum / static_cast<double>(a.size());
+}
+
+// Lines of the program's own messages; the window library may add its note about vertical sync.
+int messageCount(const std::string& err)
+{
+    int count = 0;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        count += line.rfind("demo-capture: ", 0) == 0 ? 1 : 0;
+    return count;
 }
 
 class DemoCaptureVideoTest : public ::testing::Test {
@@ -219,7 +231,7 @@ TEST_F(DemoCaptureVideoTest, EncodingFailuresLeaveNoFileBehind)
     for (const Case& c : cases) {
         EXPECT_EQ(runCapture({"--out", c.output, "--last-frame", "4"}, c.path), 1) << c.name;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
-        EXPECT_EQ(err.rfind("demo-capture: ", 0), 0u) << c.name << ": " << err;
+        EXPECT_EQ(messageCount(err), 1) << c.name << ": " << err;
         EXPECT_EQ(filesLeft(), std::vector<std::string>{}) << c.name;
     }
 }
