@@ -99,14 +99,14 @@ CaptureOptions parseCaptureArguments(const std::vector<std::string>& arguments)
     if (options.showHelp)
         return options;
     const bool pictures = !options.pngDirectory.empty() || framesGiven;
+    if (lastFrameGiven && options.videoOutput.empty())
+        throw CaptureArgumentError("--last-frame needs --out FILE.mp4: it ends the video");
     if (!pictures && options.videoOutput.empty() && options.wavOutput.empty())
         throw CaptureArgumentError("nothing to do: ask for --out FILE.mp4, --wav FILE.wav or --png DIR --frames LIST");
     if (pictures && options.pngDirectory.empty())
         throw CaptureArgumentError("--frames needs --png DIR to say where the pictures go");
     if (pictures && !framesGiven)
         throw CaptureArgumentError("--png needs --frames LIST to say which frames to save");
-    if (lastFrameGiven && options.videoOutput.empty())
-        throw CaptureArgumentError("--last-frame needs --out FILE.mp4: it ends the video");
     return options;
 }
 

@@ -70,6 +70,20 @@ TEST(CaptureArgumentsTest, PngWithFrames)
     EXPECT_EQ(reversed.pngFrames, (std::vector<int>{2400}));
 }
 
+TEST(CaptureArgumentsTest, VideoAndSoundtrack)
+{
+    const CaptureOptions whole = parseCaptureArguments({"--out", "demo.mp4"});
+    EXPECT_EQ(whole.videoOutput, "demo.mp4");
+    EXPECT_EQ(whole.lastVideoFrame, 2400) << "the whole show unless asked otherwise";
+    EXPECT_EQ(whole.wavOutput, "");
+    EXPECT_EQ(whole.pngDirectory, "");
+
+    const CaptureOptions shorter = parseCaptureArguments({"--last-frame", "9", "--out", "v.mp4", "--wav", "s.wav"});
+    EXPECT_EQ(shorter.lastVideoFrame, 9);
+    EXPECT_EQ(shorter.wavOutput, "s.wav");
+    EXPECT_EQ(parseCaptureArguments({"--out", "v.mp4", "--last-frame", "0"}).lastVideoFrame, 0);
+}
+
 TEST(CaptureArgumentsTest, Help)
 {
     EXPECT_TRUE(parseCaptureArguments({"--help"}).showHelp);
@@ -91,6 +105,14 @@ TEST(CaptureArgumentsTest, RejectedCommandLines)
         {{"--png", "d", "--frames", "1", "--fast"}, "unknown argument \"--fast\""},
         {{"d"}, "unknown argument \"d\""},
         {{"--png", "d", "--frames", "3000"}, "out of range"},
+        {{"--out"}, "option --out needs a value"},
+        {{"--out", ""}, "--out needs a file name"},
+        {{"--wav", ""}, "--wav needs a file name"},
+        {{"--out", "v.mp4", "--last-frame", "2401"}, "out of range"},
+        {{"--out", "v.mp4", "--last-frame", "-1"}, "bad frame list item"},
+        {{"--last-frame", "10"}, "--last-frame needs --out"},
+        {{"--wav", "s.wav", "--last-frame", "10"}, "--last-frame needs --out"},
+        {{"--out", "v.mp4", "--frames", "1"}, "--frames needs --png"},
     };
     for (const auto& c : cases) {
         try {
