@@ -22,10 +22,6 @@ constexpr std::array<float, 12> kBaseFrequencies = {
     369.99f, 392.0f, 415.3f, 440.0f, 466.16f, 493.88f,
 };
 
-// Songs longer than this are cut: the whole song is held in memory and the playback position
-// is a 32-bit count, so an absurdly long (usually garbage) song file must not exhaust either.
-constexpr std::size_t kMaxRenderedRows = 3600;  // one hour at 240 beats per minute
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -200,12 +196,13 @@ void Synthesizer::renderSong(std::size_t song)
 
     const SongRows& rows = songs[song];
     std::size_t rowCount = rows.size();
-    if (rowCount > kMaxRenderedRows) {
+    if (rowCount > maxRenderedRows) {
         problems.report({SongProblemLog::Kind::SongTooLong, song, 0, 0}, [&] {
-            return rowLocation(song, kMaxRenderedRows) + "the song has " + std::to_string(rowCount) + " rows; only the first "
-                + std::to_string(kMaxRenderedRows) + " (one hour) are rendered";
+            return rowLocation(song, maxRenderedRows) + "the song has " + std::to_string(rowCount)
+                + " rows, more than the " + std::to_string(maxRenderedRows)
+                + " that are rendered; the rows from here on are left out";
         });
-        rowCount = kMaxRenderedRows;
+        rowCount = maxRenderedRows;
     }
 
     std::vector<std::int16_t> samples(rowCount * ticksPerRow * samplesPerTick);

@@ -53,6 +53,10 @@ public:
     std::int32_t currentSong = -1;
     std::int32_t songLength = 0;
 
+    // Longer songs are cut: a song is held whole in memory and played with a 32-bit position,
+    // so an absurdly long (usually garbage) song file must exhaust neither.
+    std::size_t maxRenderedRows = 3600;  // one hour at 240 beats per minute
+
     std::vector<SongSource> songSources;  // per song, for messages
     SongProblemLog problems;
 

@@ -294,6 +294,17 @@ TEST(Renderer, BrokenSongDataIsReportedOnceAndLeavesTheChannelSilent)
     }
 }
 
+TEST(Renderer, OverlongSongIsCutWithAMessage)
+{
+    QuietSynthesizer quiet;
+    quiet.synth.maxRenderedRows = 2;
+    const auto samples = renderSong(quiet, "1\n1\n/ c\n1\n1\n", pattern(0, "9 4"));
+    EXPECT_EQ(samples.size(), 2 * kRow);
+    EXPECT_EQ(quiet.problems.str(),
+              quiet.synth.songSources[0].songPath
+                  + ":4: the song has 4 rows, more than the 2 that are rendered; the rows from here on are left out\n");
+}
+
 TEST(Renderer, SilencedTickLeavesTheOscillatorAlone)
 {
     // pattern 1 starts a note with a ten-second attack; row 2 asks for a pattern that does
