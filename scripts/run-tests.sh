@@ -13,6 +13,7 @@ cmake --build "$build" -j"$jobs"
 cd "$build"
 export ALSOFT_DRIVERS=null
 # -noreset: the X server must not reset between two test programs, or the next one's connection
-# may be refused while it does.
+# may be refused while it does. Tests run one at a time: the end-to-end tests play the demo in
+# real time and must not share the CPU with other rendering.
 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp -noreset" \
-  ctest --output-on-failure -j"$jobs" ${CTEST_ARGS:-}
+  ctest --output-on-failure ${CTEST_ARGS:-}
