@@ -140,13 +140,15 @@ std::size_t firstSound(const std::vector<std::int16_t>& samples)
     return static_cast<std::size_t>(found - samples.begin());
 }
 
-// How many samples of `song` the recording holds unchanged after its leading silence, and
-// whether everything after the song's end is silence.
+// How many samples of `song` the recording holds unchanged after its leading silence, whether
+// everything after the song's end is silence, and whether everything after the unchanged part
+// is silence (a stream stopped early leaves the device writing silent periods until it closes).
 struct Comparison {
     std::size_t leadingSilence = 0;
     std::size_t matching = 0;
     std::size_t compared = 0;
     bool silentAfterSong = true;
+    bool silentAfterMatch = true;
 };
 
 Comparison compareWithSong(const std::vector<std::int16_t>& recorded, const std::vector<std::int16_t>& song)
@@ -164,6 +166,8 @@ Comparison compareWithSong(const std::vector<std::int16_t>& recorded, const std:
         ++result.matching;
     for (std::size_t i = result.leadingSilence + song.size(); i < recorded.size(); ++i)
         result.silentAfterSong = result.silentAfterSong && recorded[i] == 0;
+    for (std::size_t i = result.leadingSilence + result.matching; i < recorded.size(); ++i)
+        result.silentAfterMatch = result.silentAfterMatch && recorded[i] == 0;
     return result;
 }
 
@@ -299,12 +303,13 @@ TEST_F(DemoEndToEndTest, CloseRequestInTheLifeSceneEndsWithAFullTeardown)
     EXPECT_EQ(joined(unexpectedLines(errorOutput())), "");
 
     // The stream was stopped and the device closed: the recording is a finished file holding
-    // the soundtrack up to the moment of closing and not beyond.
+    // the soundtrack up to the moment of closing, then only the silence the device wrote until
+    // it was closed.
     const WaveRecording wave = readWave(recording);
     ASSERT_TRUE(wave.complete) << wave.problem;
     const Comparison heard = compareWithSong(wave.samples, song);
-    EXPECT_EQ(heard.matching, heard.compared) << "the recording departs from the soundtrack at sample "
-                                              << heard.matching;
+    EXPECT_TRUE(heard.silentAfterMatch) << "the recording departs from the soundtrack at sample "
+                                        << heard.matching << " with sound that is not in it";
     EXPECT_GT(heard.matching, 20u * sampleRate);
     EXPECT_LT(heard.matching, 35u * sampleRate) << "the sound went on after the close request";
     std::cout << "recorded " << heard.matching << " soundtrack samples before the close\n";
