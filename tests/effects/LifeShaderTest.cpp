@@ -1,4 +1,5 @@
 // What the demo's Life shader files do with a picture and with their own cell states.
+#include "app/FullscreenQuad.h"
 #include "effects/LifeSimulation.h"
 #include "gl/RenderTarget.h"
 #include "support/GlTestContext.h"
@@ -7,27 +8,6 @@
 #include <vector>
 
 namespace {
-
-struct Quad {
-    Quad()
-    {
-        static const float corners[18] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, -1, 1, 0, 1, -1, 0, 1, 1, 0};
-        glGenVertexArrays(1, &vertexArray);
-        glBindVertexArray(vertexArray);
-        glGenBuffers(1, &buffer);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    }
-    ~Quad()
-    {
-        glDeleteBuffers(1, &buffer);
-        glDeleteVertexArrays(1, &vertexArray);
-    }
-    GLuint vertexArray = 0;
-    GLuint buffer = 0;
-};
 
 // The cell encoding of FS_Life.glsl: alpha = 2 + generation * 512 + alive * 256 + age.
 struct Cell {
@@ -77,7 +57,7 @@ protected:
     }
     std::vector<float> step()
     {
-        life.step(quad.buffer, target, quad.vertexArray);
+        life.step(quad.quadBuffer, target, quad.quadVertexArray);
         return readTexture(target.texture, 32, 32);
     }
     static int liveCells(const std::vector<float>& texels)
@@ -88,7 +68,7 @@ protected:
         return live;
     }
 
-    Quad quad;
+    FullscreenQuad quad;
     RenderTarget target{32, 32};
     LifeSimulation life{"src/VS_Life.glsl", "src/FS_Life.glsl", "src/VS_LifeShade.glsl", "src/FS_LifeShade.glsl"};
 };

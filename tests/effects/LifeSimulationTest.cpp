@@ -1,3 +1,4 @@
+#include "app/FullscreenQuad.h"
 #include "effects/LifeSimulation.h"
 #include "gl/RenderTarget.h"
 #include "support/GlTestContext.h"
@@ -14,28 +15,6 @@ const char* const lifeVertex = "src/VS_Life.glsl";
 const char* const lifeFragment = "src/FS_Life.glsl";
 const char* const shadeVertex = "src/VS_LifeShade.glsl";
 const char* const shadeFragment = "src/FS_LifeShade.glsl";
-
-// The demo's full-screen quad: two counter-clockwise triangles on attribute 0.
-struct Quad {
-    Quad()
-    {
-        static const float corners[18] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, -1, 1, 0, 1, -1, 0, 1, 1, 0};
-        glGenVertexArrays(1, &vertexArray);
-        glBindVertexArray(vertexArray);
-        glGenBuffers(1, &buffer);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    }
-    ~Quad()
-    {
-        glDeleteBuffers(1, &buffer);
-        glDeleteVertexArrays(1, &vertexArray);
-    }
-    GLuint vertexArray = 0;
-    GLuint buffer = 0;
-};
 
 std::string writeShader(const std::string& name, const std::string& source)
 {
@@ -102,7 +81,7 @@ GLint integerState(GLenum name)
 class LifeSimulationTest : public GlTest {
 protected:
     void TearDown() override { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
-    Quad quad;
+    FullscreenQuad quad;
 };
 
 TEST_F(LifeSimulationTest, BuildsBothProgramsAndFindsTheirUniforms)
@@ -151,7 +130,7 @@ TEST_F(LifeSimulationTest, StepCopiesExactlyTheTexelsTheTargetHeld)
     const auto texels = randomTexels(32, 32, 7);
     upload(target, texels);
 
-    life.step(quad.buffer, target, quad.vertexArray);
+    life.step(quad.quadBuffer, target, quad.quadVertexArray);
 
     const auto state = readTexture(life.stateTexture, 32, 32);
     ASSERT_EQ(state.size(), texels.size());
@@ -165,7 +144,7 @@ TEST_F(LifeSimulationTest, ALargerTargetHasOnlyItsLowerLeft32x32Copied)
     const auto texels = randomTexels(64, 48, 11);
     upload(target, texels);
 
-    life.step(quad.buffer, target, quad.vertexArray);
+    life.step(quad.quadBuffer, target, quad.quadVertexArray);
 
     const auto state = readTexture(life.stateTexture, 32, 32);
     for (int y = 0; y < 32; ++y)
@@ -185,7 +164,7 @@ TEST_F(LifeSimulationTest, TexelsTheLifePassDiscardsComeOutOpaqueWhite)
     RenderTarget target(32, 32);
     upload(target, randomTexels(32, 32, 3));
 
-    life.step(quad.buffer, target, quad.vertexArray);
+    life.step(quad.quadBuffer, target, quad.quadVertexArray);
 
     const auto written = readTexture(target.texture, 32, 32);
     for (int y = 0; y < 32; ++y) {
@@ -207,12 +186,12 @@ TEST_F(LifeSimulationTest, StepLeavesItsBindingsAndABlackClearColour)
     glBindVertexArray(0);
     glClearColor(0.3f, 0.6f, 0.9f, 0.5f);
 
-    life.step(quad.buffer, target, quad.vertexArray);
+    life.step(quad.quadBuffer, target, quad.quadVertexArray);
 
     EXPECT_EQ(integerState(GL_FRAMEBUFFER_BINDING), static_cast<GLint>(target.framebuffer));
     EXPECT_EQ(integerState(GL_CURRENT_PROGRAM), static_cast<GLint>(life.lifeProgram.name));
-    EXPECT_EQ(integerState(GL_VERTEX_ARRAY_BINDING), static_cast<GLint>(quad.vertexArray));
-    EXPECT_EQ(integerState(GL_ARRAY_BUFFER_BINDING), static_cast<GLint>(quad.buffer));
+    EXPECT_EQ(integerState(GL_VERTEX_ARRAY_BINDING), static_cast<GLint>(quad.quadVertexArray));
+    EXPECT_EQ(integerState(GL_ARRAY_BUFFER_BINDING), static_cast<GLint>(quad.quadBuffer));
     EXPECT_EQ(integerState(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
     EXPECT_EQ(integerState(GL_TEXTURE_BINDING_2D), static_cast<GLint>(life.stateTexture));
     GLint viewport[4] = {};
@@ -234,14 +213,14 @@ TEST_F(LifeSimulationTest, DrawClearsTheWindowToBlackAndSetsItsUniforms)
 {
     LifeSimulation life(lifeVertex, lifeFragment, shadeVertex, discardingShadeShader());
     RenderTarget target(32, 32);
-    life.step(quad.buffer, target, quad.vertexArray);
+    life.step(quad.quadBuffer, target, quad.quadVertexArray);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glViewport(0, 0, 16, 16);
 
-    life.draw(quad.buffer, target, 16.0f / 9.0f);
+    life.draw(quad.quadBuffer, target, 16.0f / 9.0f);
 
     EXPECT_EQ(integerState(GL_FRAMEBUFFER_BINDING), 0);
     GLint viewport[4] = {};

@@ -1,3 +1,4 @@
+#include "app/FullscreenQuad.h"
 #include "effects/Metaballs.h"
 #include "gl/RenderTarget.h"
 #include "support/GlTestContext.h"
@@ -11,28 +12,6 @@
 namespace {
 
 constexpr float wideAspect = 16.0f / 9.0f;
-
-// The demo's quad: a vertex array with attribute 0 fed from six clip-space corners.
-struct TestQuad {
-    TestQuad()
-    {
-        const float corners[] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, -1, 1, 0, 1, -1, 0, 1, 1, 0};
-        glGenVertexArrays(1, &vertexArray);
-        glBindVertexArray(vertexArray);
-        glGenBuffers(1, &buffer);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    }
-    ~TestQuad()
-    {
-        glDeleteBuffers(1, &buffer);
-        glDeleteVertexArrays(1, &vertexArray);
-    }
-    GLuint vertexArray = 0;
-    GLuint buffer = 0;
-};
 
 std::string writeShader(const std::string& name, const std::string& text)
 {
@@ -77,7 +56,7 @@ protected:
     {
         RenderTarget target(40, 3);
         target.bind();
-        balls.draw(time, aspect, quad.buffer);
+        balls.draw(time, aspect, quad.quadBuffer);
         const auto texels = readTexture(target.texture, 40, 3);
         target.unbind();
         std::vector<float> red;
@@ -86,7 +65,7 @@ protected:
         return red;
     }
 
-    TestQuad quad;
+    FullscreenQuad quad;
 };
 
 TEST_F(MetaballsDrawTest, ConstructionTakes160OutputsAndSetsTheFixedCamera)
@@ -146,7 +125,7 @@ TEST_F(MetaballsDrawTest, LeavesItsProgramAndTheQuadBufferBoundAndNoTexture)
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     target.bind();
-    balls.draw(3.0f, 1.0f, quad.buffer);
+    balls.draw(3.0f, 1.0f, quad.quadBuffer);
 
     GLint program = 0, arrayBuffer = 0, texture = -1, framebuffer = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
@@ -154,7 +133,7 @@ TEST_F(MetaballsDrawTest, LeavesItsProgramAndTheQuadBufferBoundAndNoTexture)
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     EXPECT_EQ(static_cast<GLuint>(program), balls.program.name);
-    EXPECT_EQ(static_cast<GLuint>(arrayBuffer), quad.buffer);
+    EXPECT_EQ(static_cast<GLuint>(arrayBuffer), quad.quadBuffer);
     EXPECT_EQ(texture, 0);
     EXPECT_EQ(static_cast<GLuint>(framebuffer), target.framebuffer);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -175,7 +154,7 @@ TEST_F(MetaballsDrawTest, SmallRenderShowsBrightBallsOnADarkOpaqueBackground)
     RenderTarget target(32, 32);
     for (float time : {0.0f, 10.0f, 19.975f}) {
         target.bind();
-        balls.draw(time, 1.0f, quad.buffer);
+        balls.draw(time, 1.0f, quad.quadBuffer);
         const auto texels = readTexture(target.texture, 32, 32);
         int bright = 0;
         float darkest = 1.0f;
@@ -203,7 +182,7 @@ TEST_F(MetaballsDrawTest, FullSizeRenderFillsTheBoundTargetOnly)
     target.bind();
     glClearColor(1.0f, 0.0f, 1.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    balls.draw(0.0f, wideAspect, quad.buffer);
+    balls.draw(0.0f, wideAspect, quad.quadBuffer);
     const auto corner = readPixel(0, 0);
     const auto opposite = readPixel(1279, 719);
     const auto centre = readPixel(640, 360);

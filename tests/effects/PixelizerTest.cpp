@@ -1,3 +1,4 @@
+#include "app/FullscreenQuad.h"
 #include "effects/Pixelizer.h"
 #include "gl/RenderTarget.h"
 #include "support/GlTestContext.h"
@@ -12,27 +13,6 @@ namespace {
 constexpr int width = 1280;
 constexpr int height = 720;
 constexpr int cell = 40;
-
-struct TestQuad {
-    TestQuad()
-    {
-        const float corners[] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, -1, 1, 0, 1, -1, 0, 1, 1, 0};
-        glGenVertexArrays(1, &vertexArray);
-        glBindVertexArray(vertexArray);
-        glGenBuffers(1, &buffer);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    }
-    ~TestQuad()
-    {
-        glDeleteBuffers(1, &buffer);
-        glDeleteVertexArrays(1, &vertexArray);
-    }
-    GLuint vertexArray = 0;
-    GLuint buffer = 0;
-};
 
 // A 1280 x 720 RGBA32F picture like the metaballs frame: every texel a different colour that
 // survives the window's 8-bit channels (x, y and a checker folded into red, green and blue).
@@ -69,7 +49,7 @@ protected:
     std::vector<float> drawAndRead(float imageBurn, float pixelBurn)
     {
         Pixelizer pixelizer("src/VS_Pixelizer.glsl", "src/FS_Pixelizer.glsl");
-        pixelizer.draw(quad.buffer, picture.texture, imageBurn, pixelBurn);
+        pixelizer.draw(quad.quadBuffer, picture.texture, imageBurn, pixelBurn);
         return readPixels(0, 0, width, height);
     }
     static const float* pixel(const std::vector<float>& pixels, int x, int y)
@@ -77,7 +57,7 @@ protected:
         return &pixels[(static_cast<size_t>(y) * width + x) * 4];
     }
 
-    TestQuad quad;
+    FullscreenQuad quad;
     TestPicture picture;
 };
 
@@ -163,7 +143,7 @@ TEST_F(PixelizerTest, SetsBurnsCellCountsAndTextureUnitZeroOnEveryDraw)
     RenderTarget target(width, height);
     target.bind();
     glActiveTexture(GL_TEXTURE3);  // draw must pick unit 0 itself
-    probe.draw(quad.buffer, picture.texture, 0.25f, 0.75f);
+    probe.draw(quad.quadBuffer, picture.texture, 0.25f, 0.75f);
     const auto value = readPixel(300, 200);
     EXPECT_EQ(value[0], 0.25f);
     EXPECT_EQ(value[1], 0.75f);
@@ -176,7 +156,7 @@ TEST_F(PixelizerTest, SetsBurnsCellCountsAndTextureUnitZeroOnEveryDraw)
     glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
     EXPECT_EQ(static_cast<GLuint>(program), probe.program.name);
-    EXPECT_EQ(static_cast<GLuint>(arrayBuffer), quad.buffer);
+    EXPECT_EQ(static_cast<GLuint>(arrayBuffer), quad.quadBuffer);
     EXPECT_EQ(activeUnit, GL_TEXTURE0);
     EXPECT_EQ(static_cast<GLuint>(texture), picture.texture);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -193,7 +173,7 @@ TEST_F(PixelizerTest, ExactBurnExtremesReachTheShader)
     };
     for (const Case c : {Case{0.0f, 0.0f}, Case{1.0f, 1.0f}, Case{0.5f, 0.0f}}) {
         target.bind();
-        probe.draw(quad.buffer, picture.texture, c.imageBurn, c.pixelBurn);
+        probe.draw(quad.quadBuffer, picture.texture, c.imageBurn, c.pixelBurn);
         const auto value = readPixel(1, 1);
         EXPECT_EQ(value[0], c.imageBurn);
         EXPECT_EQ(value[1], c.pixelBurn);
