@@ -9,13 +9,6 @@ namespace {
 
 using FullscreenQuadTest = GlTest;
 
-GLint integerState(GLenum name)
-{
-    GLint value = -1;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 TEST_F(FullscreenQuadTest, HoldsTheTwoTrianglesAndFeedsAttributeZero)
 {
     FullscreenQuad quad;

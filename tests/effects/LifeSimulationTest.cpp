@@ -69,13 +69,6 @@ void upload(const RenderTarget& target, const std::vector<float>& texels)
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, target.width, target.height, GL_RGBA, GL_FLOAT, texels.data());
 }
 
-GLint integerState(GLenum name)
-{
-    GLint value = -1;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 }  // namespace
 
 class LifeSimulationTest : public GlTest {

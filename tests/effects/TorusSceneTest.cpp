@@ -21,13 +21,6 @@ void fillTarget(const RenderTarget& target, float r, float g, float b)
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, target.width, target.height, GL_RGBA, GL_FLOAT, texels.data());
 }
 
-GLint integerState(GLenum name)
-{
-    GLint value = -1;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 }  // namespace
 
 TEST(TorusCameraTest, AtTheStartOfTheSceneTheCameraIsUprightOnTheOrbitCircle)

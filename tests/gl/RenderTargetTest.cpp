@@ -10,13 +10,6 @@ namespace {
 
 using RenderTargetTest = GlTest;
 
-GLint integerState(GLenum name)
-{
-    GLint value = -1;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 TEST_F(RenderTargetTest, ConstructionLeavesTheWindowBoundAndTheTextureBound)
 {
     RenderTarget target(32, 16);

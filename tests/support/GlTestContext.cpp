@@ -69,3 +69,10 @@ std::vector<float> GlTest::readTexture(GLuint texture, int width, int height)
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     return texels;
 }
+
+GLint GlTest::integerState(GLenum name)
+{
+    GLint value = -1;
+    glGetIntegerv(name, &value);
+    return value;
+}

@@ -16,6 +16,8 @@ protected:
     // RGBA float pixels of the bound read framebuffer, rows bottom-up.
     static std::vector<float> readPixels(int x, int y, int width, int height);
     static std::array<float, 4> readPixel(int x, int y);
+    // One integer of GL state (a binding, a capability, ...), -1 when nothing was written.
+    static GLint integerState(GLenum name);
     // Level 0 of a 2D RGBA texture, as floats.
     static std::vector<float> readTexture(GLuint texture, int width, int height);
 };
