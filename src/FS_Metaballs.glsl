@@ -3,15 +3,18 @@
 // Eight balls of a compact polynomial field, each term q^2 with q = max(1 - d^2 / r^2, 0),
 // drawn where the sum reaches `threshold`. Along one ray every q is a quadratic in t, so the
 // field needs no 3-D evaluation, each ball's reach gives an exact miss test, and the march
-// covers only the short interval the balls span. Everything outside the march loop runs for
-// every pixel, so the ball and the background share one colour blend and one sky lookup.
+// covers only the short interval the balls span.
+//
+// A software rasterizer runs every line outside a loop for every pixel, and square roots and
+// divisions cost it many times a multiply, so per-ball work outside the march is kept to a few
+// multiply-adds, and the square roots come from the float's bits instead.
 
 in vec3 rayDirection;
-flat in vec4 scaledOffsetX[2];
-flat in vec4 scaledOffsetY[2];
-flat in vec4 scaledOffsetZ[2];
+flat in vec4 offsetX[2];
+flat in vec4 offsetY[2];
+flat in vec4 offsetZ[2];
 flat in vec4 inverseRadius2[2];
-flat in vec4 eyeInside[2];
+flat in vec4 reachBase[2];
 flat in vec4 chromaCos[2];
 flat in vec4 chromaSin[2];
 
@@ -29,6 +32,20 @@ const float floorHeight = -2.6;
 const vec3 keyLight = vec3(-0.38, 0.80, 0.46);
 const vec3 rimLight = vec3(0.60, 0.25, -0.76);
 
+// sqrt within +0.1 % .. +7 %: never below the true root, which is all a bound needs.
+vec4 roughSqrtAbove(vec4 x)
+{
+    return 1.023 * intBitsToFloat(0x1fbd1df5 + (floatBitsToInt(x) >> 1));
+}
+
+// 1 / sqrt within 0.2 %.
+float inverseLength(vec3 v)
+{
+    float x = dot(v, v);
+    float y = intBitsToFloat(0x5f3759df - (floatBitsToInt(x) >> 1));
+    return y * (1.5 - 0.5 * x * y * y);
+}
+
 // Violet above, dark blue below, a soft magenta band along the horizon, a pale light overhead
 // that the balls reflect, and a faint grid on a floor far below that fades into the distance.
 vec3 sky(vec3 direction)
@@ -37,56 +54,47 @@ vec3 sky(vec3 direction)
     vec3 colour = mix(vec3(0.05, 0.06, 0.10), vec3(0.02, 0.01, 0.06), clamp(up * 1.6 + 0.3, 0.0, 1.0));
     float band = max(1.0 - abs(up + 0.08) * 6.0, 0.0);
     float overhead = max(up * 2.5 - 1.5, 0.0);
-    float distance = (floorHeight - cameraPosition.y) / min(up, -1e-3);
-    vec2 ground = cameraPosition.xz + distance * direction.xz;
+    float down = max(-up, 0.02);
+    vec2 ground = cameraPosition.xz + ((cameraPosition.y - floorHeight) / down) * direction.xz;
     vec2 line = abs(fract(ground * 0.5) - 0.5);
-    float grid = max(1.0 - min(line.x, line.y) * 18.0, 0.0) * step(up, -0.02) / (1.0 + 0.02 * distance * distance);
+    float grid = max(1.0 - min(line.x, line.y) * 18.0, 0.0) * clamp(1.25 * down - 0.07, 0.0, 1.0);
     return colour + vec3(0.10, 0.05, 0.14) * (band * band) + vec3(0.30, 0.28, 0.34) * overhead
          + vec3(0.06, 0.04, 0.11) * grid;
 }
 
 void main()
 {
-    vec3 direction = normalize(rayDirection);
-    // Distance along the ray to the middle of each ball's chord, times 1 / radius^2.
-    vec4 betaA = direction.x * scaledOffsetX[0] + direction.y * scaledOffsetY[0] + direction.z * scaledOffsetZ[0];
-    vec4 betaB = direction.x * scaledOffsetX[1] + direction.y * scaledOffsetY[1] + direction.z * scaledOffsetZ[1];
+    vec3 direction = rayDirection * inverseLength(rayDirection);
+    // Distance along the ray to the middle of each ball's chord.
+    vec4 centreA = direction.x * offsetX[0] + direction.y * offsetY[0] + direction.z * offsetZ[0];
+    vec4 centreB = direction.x * offsetX[1] + direction.y * offsetY[1] + direction.z * offsetZ[1];
 
+    // Half the chord where q >= innerTerm, squared; negative where the ray passes too far off.
+    vec4 reach2A = reachBase[0] + centreA * centreA;
+    vec4 reach2B = reachBase[1] + centreB * centreB;
     // q(t) = peak - k (t - centre)^2: the peak is each ball's largest q on this ray.
-    vec4 radius2A = 1.0 / inverseRadius2[0];
-    vec4 radius2B = 1.0 / inverseRadius2[1];
-    vec4 centreA = betaA * radius2A;
-    vec4 centreB = betaB * radius2B;
-    vec4 peakA = eyeInside[0] + betaA * centreA;
-    vec4 peakB = eyeInside[1] + betaB * centreB;
+    vec4 peakA = innerTerm + inverseRadius2[0] * reach2A;
+    vec4 peakB = innerTerm + inverseRadius2[1] * reach2B;
 
-    // The interval where some ball's q can reach innerTerm; balls that never do stay out.
-    vec4 reachA = peakA - innerTerm;
-    vec4 reachB = peakB - innerTerm;
-    vec4 rootA = sqrt(max(reachA, 0.0) * radius2A);
-    vec4 rootB = sqrt(max(reachB, 0.0) * radius2B);
-    bvec4 missA = lessThanEqual(reachA, vec4(0.0));
-    bvec4 missB = lessThanEqual(reachB, vec4(0.0));
-    vec4 nearAB = min(mix(centreA - rootA, vec4(1e4), missA), mix(centreB - rootB, vec4(1e4), missB));
-    vec4 farAB = max(mix(centreA + rootA, vec4(-1e4), missA), mix(centreB + rootB, vec4(-1e4), missB));
+    // The interval where some ball's q can reach innerTerm; a ball out of reach gets a
+    // negative half chord, which moves its ends out of the min and max.
+    vec4 halfA = mix(vec4(-1e4), roughSqrtAbove(reach2A), greaterThan(reach2A, vec4(0.0)));
+    vec4 halfB = mix(vec4(-1e4), roughSqrtAbove(reach2B), greaterThan(reach2B, vec4(0.0)));
+    vec4 nearAB = min(centreA - halfA, centreB - halfB);
+    vec4 farAB = max(centreA + halfA, centreB + halfB);
     float tStart = max(min(min(nearAB.x, nearAB.y), min(nearAB.z, nearAB.w)), 0.0);
     float tEnd = max(max(farAB.x, farAB.y), max(farAB.z, farAB.w));
 
-    // A miss glows in the colours of the balls it passes closest to.
-    vec4 glowA = max(peakA + 0.9, 0.0);
-    vec4 glowB = max(peakB + 0.9, 0.0);
-    glowA *= glowA * glowA;
-    glowB *= glowB * glowB;
-
-    // March until the field crosses the threshold; a miss makes no steps. The loop carries as
-    // few values as it can (each one costs a masked store per step on a software rasterizer),
-    // so every step evaluates the eight parabolas afresh.
-    int steps = tEnd > tStart ? marchSteps : 0;
-    float dt = (tEnd - tStart) / float(marchSteps);
+    // March until the field crosses the threshold. The test sits at the end of the body: a
+    // loop's exit test costs the rasterizer a whole masked pass of the body.
+    bool inReach = tEnd > tStart;
+    int steps = inReach ? marchSteps : 1;
+    float dt = (tEnd - tStart) * (1.0 / float(marchSteps));
     float tAfter = tStart;
     float fieldBefore = 0.0;
     float fieldAfter = 0.0;
-    for (int i = 0; i < steps && fieldAfter < threshold; ++i) {
+    int step = 0;
+    do {
         fieldBefore = fieldAfter;
         tAfter += dt;
         vec4 da = tAfter - centreA;
@@ -94,24 +102,32 @@ void main()
         vec4 pa = max(peakA - inverseRadius2[0] * (da * da), 0.0);
         vec4 pb = max(peakB - inverseRadius2[1] * (db * db), 0.0);
         fieldAfter = dot(pa, pa) + dot(pb, pb);
-    }
-    bool hit = fieldAfter >= threshold;
+        ++step;
+    } while (step < steps && fieldAfter < threshold);
+    bool hit = inReach && fieldAfter >= threshold;
 
     // One false-position step inside the last bracket.
     float t = tAfter - dt * (fieldAfter - threshold) / max(fieldAfter - fieldBefore, 1e-6);
 
-    // The terms at the hit give the normal (the field's gradient) and the colour weights.
+    // The terms at the hit give the normal (the field's gradient, the sum of q k (point -
+    // centre)) and the colour weights; a miss glows in the colours of the balls it passes
+    // closest to.
     vec4 da = t - centreA;
     vec4 db = t - centreB;
     vec4 qa = max(peakA - inverseRadius2[0] * (da * da), 0.0);
     vec4 qb = max(peakB - inverseRadius2[1] * (db * db), 0.0);
-    float pull = dot(qa, inverseRadius2[0]) + dot(qb, inverseRadius2[1]);
-    vec3 centreSum = vec3(dot(qa, scaledOffsetX[0]) + dot(qb, scaledOffsetX[1]),
-                          dot(qa, scaledOffsetY[0]) + dot(qb, scaledOffsetY[1]),
-                          dot(qa, scaledOffsetZ[0]) + dot(qb, scaledOffsetZ[1]));
-    vec3 normal = normalize(direction * (t * pull) - centreSum);
-    vec4 weightA = hit ? qa * qa : glowA;
-    vec4 weightB = hit ? qb * qb : glowB;
+    vec4 wa = qa * inverseRadius2[0];
+    vec4 wb = qb * inverseRadius2[1];
+    vec3 centreSum = vec3(dot(wa, offsetX[0]) + dot(wb, offsetX[1]),
+                          dot(wa, offsetY[0]) + dot(wb, offsetY[1]),
+                          dot(wa, offsetZ[0]) + dot(wb, offsetZ[1]));
+    vec3 gradient = direction * (t * (dot(wa, vec4(1.0)) + dot(wb, vec4(1.0)))) - centreSum;
+    vec3 normal = gradient * inverseLength(gradient);
+
+    vec4 glowA = max(peakA + 0.9, 0.0);
+    vec4 glowB = max(peakB + 0.9, 0.0);
+    vec4 weightA = hit ? qa * qa : glowA * glowA * glowA;
+    vec4 weightB = hit ? qb * qb : glowB * glowB * glowB;
     vec3 sums = vec3(dot(weightA + weightB, vec4(1.0)),
                      dot(weightA, chromaCos[0]) + dot(weightB, chromaCos[1]),
                      dot(weightA, chromaSin[0]) + dot(weightB, chromaSin[1]));

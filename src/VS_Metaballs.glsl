@@ -11,16 +11,17 @@ uniform vec3 cameraPosition;
 uniform mat3 cameraOrientation;     // columns: forward, right, up
 
 out vec3 rayDirection;              // unnormalised; linear across the screen
-flat out vec4 scaledOffsetX[2];     // (centre - eye) / radius^2
-flat out vec4 scaledOffsetY[2];
-flat out vec4 scaledOffsetZ[2];
+flat out vec4 offsetX[2];           // centre - eye
+flat out vec4 offsetY[2];
+flat out vec4 offsetZ[2];
 flat out vec4 inverseRadius2[2];    // 1 / radius^2
-flat out vec4 eyeInside[2];         // 1 - |centre - eye|^2 / radius^2
+flat out vec4 reachBase[2];         // radius^2 (1 - innerTerm) - |centre - eye|^2
 flat out vec4 chromaCos[2];         // colour as a hue vector, blended where balls merge
 flat out vec4 chromaSin[2];
 
 const float halfViewHeight = 0.62;  // tan of half the vertical field of view
 const float saturation = 0.5;
+const float innerTerm = 0.1581139;  // as in the fragment shader
 
 void main()
 {
@@ -34,12 +35,12 @@ void main()
         vec3 offset = vec3(ballPos[5 * ball], ballPos[5 * ball + 1], ballPos[5 * ball + 2]) - cameraPosition;
         // Size channel 0.015 .. 0.165: the field reaches out 0.5 .. 0.85.
         float radius = 0.41 + 2.7 * ballPos[5 * ball + 3];
-        float k = 1.0 / (radius * radius);
-        scaledOffsetX[group][lane] = offset.x * k;
-        scaledOffsetY[group][lane] = offset.y * k;
-        scaledOffsetZ[group][lane] = offset.z * k;
-        inverseRadius2[group][lane] = k;
-        eyeInside[group][lane] = 1.0 - dot(offset, offset) * k;
+        float radius2 = radius * radius;
+        offsetX[group][lane] = offset.x;
+        offsetY[group][lane] = offset.y;
+        offsetZ[group][lane] = offset.z;
+        inverseRadius2[group][lane] = 1.0 / radius2;
+        reachBase[group][lane] = radius2 * (1.0 - innerTerm) - dot(offset, offset);
         // Colour channel -0.25 .. 1.0 sweeps most of the hue circle.
         float hue = 6.2831853 * (0.62 + 0.8 * ballPos[5 * ball + 4]);
         chromaCos[group][lane] = saturation * cos(hue);
