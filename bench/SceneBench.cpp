@@ -3,6 +3,11 @@
 // Every timed frame ends with glFinish, so the software rasterizer's work is inside the time.
 // The counters compare each frame with a trivial pass timed just before and after the same
 // benchmark, so a change of load between benchmarks does not skew them (runFrames).
+//
+// The trivial pass is a full-screen pass onto the window, as the demo's own passes to the screen
+// are. The same pass into the 32-bit float target writes four times the bytes per pixel but
+// skips the conversion to the window's format; on a software rasterizer it takes 0.8 to 1.0
+// times as long, and the vs_target_trivial counters give every ratio against it as well.
 
 #include "app/DemoWindow.h"
 #include "app/Show.h"
@@ -145,15 +150,30 @@ struct BenchScreen {
         glDisable(GL_CULL_FACE);
     }
 
-    void drawFullScreen(GLuint program)
+    // One full-screen pass of `program` into the float target, where the metaballs go.
+    void drawIntoTarget(GLuint program)
     {
         restoreQuadState();
         show.frameTarget.bind();
+        drawQuad(program);
+        show.frameTarget.unbind();
+    }
+
+    // One full-screen pass of `program` onto the window, where the pixelizer and scenes 2 and 3 go.
+    void drawOnScreen(GLuint program)
+    {
+        restoreQuadState();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, 1280, 720);
+        drawQuad(program);
+    }
+
+    void drawQuad(GLuint program)
+    {
         glUseProgram(program);
         glBindBuffer(GL_ARRAY_BUFFER, show.quad.quadBuffer);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
         glDrawArrays(GL_TRIANGLES, 0, 6);
-        show.frameTarget.unbind();
     }
 
     void drawNaiveMetaballs(float time)
@@ -164,7 +184,7 @@ struct BenchScreen {
         glUniform1fv(naiveBallPos, 40, show.metaballs.ballPos.data());
         glUniform3fv(naiveCameraPosition, 1, show.metaballs.cameraPosition.data());
         glUniformMatrix3fv(naiveCameraOrientation, 1, GL_FALSE, show.metaballs.cameraOrientation.data());
-        drawFullScreen(naive.name);
+        drawIntoTarget(naive.name);
     }
 
     DemoWindow window;
@@ -221,13 +241,13 @@ Cost costOf(auto&& draw)
             processCpuSeconds() - cpuStart};
 }
 
-// Median cost of a few trivial passes, the yardstick of the ratios.
-Cost trivialPassCost(BenchScreen& screen)
+// Median cost of a few trivial passes drawn by `draw`, the yardstick of the ratios.
+Cost trivialPassCost(auto&& draw)
 {
     std::vector<double> wall;
     std::vector<double> cpu;
     for (int pass = 0; pass < 15; ++pass) {
-        const Cost cost = costOf([&] { screen.drawFullScreen(screen.trivial.name); });
+        const Cost cost = costOf(draw);
         wall.push_back(cost.wall);
         cpu.push_back(cost.cpu);
     }
@@ -236,14 +256,27 @@ Cost trivialPassCost(BenchScreen& screen)
     return {wall[7], cpu[7]};
 }
 
-// Times `draw(frameIndex)` per iteration. The trivial pass is timed right before and right
+// The trivial pass on the screen and into the float target, timed one right after the other.
+struct Yardsticks {
+    Cost screen;
+    Cost target;
+};
+
+Yardsticks trivialPassCosts(BenchScreen& screen)
+{
+    return {trivialPassCost([&] { screen.drawOnScreen(screen.trivial.name); }),
+            trivialPassCost([&] { screen.drawIntoTarget(screen.trivial.name); })};
+}
+
+// Times `draw(frameIndex)` per iteration. The trivial passes are timed right before and right
 // after the timed loop; the frame's mean cost over the mean of those two gives the ratios:
 // vs_trivial in wall-clock time (what the goals are about), cpu_vs_trivial in CPU time of the
-// whole process, which other processes' load disturbs far less.
+// whole process, which other processes' load disturbs far less, and vs_target_trivial in
+// wall-clock time against the trivial pass into the float target.
 template <typename Draw>
 void runFrames(benchmark::State& state, BenchScreen& screen, Draw draw)
 {
-    const Cost trivialBefore = trivialPassCost(screen);
+    const Yardsticks before = trivialPassCosts(screen);
     screen.restoreQuadState();
     Cost frames;
     long frame = 0;
@@ -253,13 +286,18 @@ void runFrames(benchmark::State& state, BenchScreen& screen, Draw draw)
         frames.cpu += cost.cpu;
         ++frame;
     }
-    const Cost trivialAfter = trivialPassCost(screen);
-    const double trivialWall = 0.5 * (trivialBefore.wall + trivialAfter.wall);
-    const double trivialCpu = 0.5 * (trivialBefore.cpu + trivialAfter.cpu);
-    if (frame > 0 && trivialWall > 0.0)
-        state.counters["vs_trivial"] = frames.wall / static_cast<double>(frame) / trivialWall;
-    if (frame > 0 && trivialCpu > 0.0)
-        state.counters["cpu_vs_trivial"] = frames.cpu / static_cast<double>(frame) / trivialCpu;
+    const Yardsticks after = trivialPassCosts(screen);
+    if (frame == 0)
+        return;
+    const double wall = frames.wall / static_cast<double>(frame);
+    const double cpu = frames.cpu / static_cast<double>(frame);
+    const auto ratio = [](double cost, double before, double after) {
+        const double yardstick = 0.5 * (before + after);
+        return yardstick > 0.0 ? cost / yardstick : 0.0;
+    };
+    state.counters["vs_trivial"] = ratio(wall, before.screen.wall, after.screen.wall);
+    state.counters["cpu_vs_trivial"] = ratio(cpu, before.screen.cpu, after.screen.cpu);
+    state.counters["vs_target_trivial"] = ratio(wall, before.target.wall, after.target.wall);
 }
 
 // Each scene's frames run through a spread of clock values inside it, 0.25 apart.
@@ -271,7 +309,13 @@ double clockIn(double sceneStart, long frame)
 void BM_TrivialPass(benchmark::State& state)
 {
     if (BenchScreen* screen = benchScreen(state))
-        runFrames(state, *screen, [&](long) { screen->drawFullScreen(screen->trivial.name); });
+        runFrames(state, *screen, [&](long) { screen->drawOnScreen(screen->trivial.name); });
+}
+
+void BM_TrivialPassIntoTarget(benchmark::State& state)
+{
+    if (BenchScreen* screen = benchScreen(state))
+        runFrames(state, *screen, [&](long) { screen->drawIntoTarget(screen->trivial.name); });
 }
 
 void BM_NaiveMetaballs(benchmark::State& state)
@@ -301,6 +345,7 @@ void BM_Scene3(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_TrivialPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_TrivialPassIntoTarget)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_Scene1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Scene2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_Scene3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
