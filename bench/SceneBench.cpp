@@ -11,6 +11,7 @@
 
 #include "app/DemoWindow.h"
 #include "app/Show.h"
+#include "gl/InfoLog.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -61,10 +62,9 @@ private:
         GLint compiled = GL_FALSE;
         glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
         if (compiled != GL_TRUE) {
-            char log[4096] = {};
-            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            const std::vector<char> log = shaderInfoLog(shader);
             glDeleteShader(shader);
-            throw std::runtime_error(std::string("benchmark shader failed to compile:\n") + log);
+            throw std::runtime_error(std::string("benchmark shader failed to compile:\n") + log.data());
         }
         return shader;
     }

@@ -1,5 +1,7 @@
 #include "gl/DefaultProgram.h"
 
+#include "gl/InfoLog.h"
+
 #include <iostream>
 #include <stdexcept>
 #include <vector>
@@ -68,23 +70,8 @@ bool compiled(GLuint shader)
     return status == GL_TRUE;
 }
 
-void reportShaderLog(GLuint shader, const char* heading)
+void reportLog(const std::vector<char>& log, const char* heading)
 {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-    if (length > 0)
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
-    std::cerr << heading << std::endl << log.data();
-}
-
-void reportProgramLog(GLuint program, const char* heading)
-{
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-    if (length > 0)
-        glGetProgramInfoLog(program, length, nullptr, log.data());
     std::cerr << heading << std::endl << log.data();
 }
 
@@ -94,14 +81,14 @@ DefaultProgram::DefaultProgram()
 {
     const GLuint vertexShader = compileStage(GL_VERTEX_SHADER, vertexSource);
     if (!compiled(vertexShader)) {
-        reportShaderLog(vertexShader, "Vertex shader compilation failed. Info log:");
+        reportLog(shaderInfoLog(vertexShader), "Vertex shader compilation failed. Info log:");
         glDeleteShader(vertexShader);
         throw std::runtime_error("Vertex shader compilation failed.");
     }
 
     const GLuint fragmentShader = compileStage(GL_FRAGMENT_SHADER, fragmentSource);
     if (!compiled(fragmentShader)) {
-        reportShaderLog(fragmentShader, "Fragment shader compilation failed. Info log:");
+        reportLog(shaderInfoLog(fragmentShader), "Fragment shader compilation failed. Info log:");
         glDeleteShader(vertexShader);
         glDeleteShader(fragmentShader);
         throw std::runtime_error("Fragment shader compilation failed.");
@@ -114,7 +101,7 @@ DefaultProgram::DefaultProgram()
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
-        reportProgramLog(program, "Shader program linking failed. Info log:");
+        reportLog(programInfoLog(program), "Shader program linking failed. Info log:");
         glDetachShader(program, vertexShader);
         glDetachShader(program, fragmentShader);
         glDeleteProgram(program);

@@ -1,5 +1,6 @@
 #include "gl/ShaderObject.h"
 
+#include "gl/InfoLog.h"
 #include "gl/ShaderError.h"
 
 #include <sys/stat.h>
@@ -49,11 +50,7 @@ ShaderObject::ShaderObject(const std::string& path, GLenum stage)
     if (compiled == GL_TRUE)
         return;
 
-    GLint logLength = 0;
-    glGetShaderiv(name, GL_INFO_LOG_LENGTH, &logLength);
-    std::vector<char> log(static_cast<size_t>(logLength > 0 ? logLength : 0) + 1, '\0');
-    if (logLength > 0)
-        glGetShaderInfoLog(name, logLength, nullptr, log.data());
+    const std::vector<char> log = shaderInfoLog(name);
     std::fprintf(stderr, "%s", log.data());
     // The constructor does not complete, so the destructor will not release the shader.
     glDeleteShader(name);

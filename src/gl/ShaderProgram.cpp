@@ -1,5 +1,6 @@
 #include "gl/ShaderProgram.h"
 
+#include "gl/InfoLog.h"
 #include "gl/ShaderError.h"
 #include "gl/ShaderObject.h"
 
@@ -17,11 +18,7 @@ ShaderProgram::ShaderProgram(std::vector<ShaderObject*>& shaders)
     if (linked == GL_TRUE)
         return;
 
-    GLint logLength = 0;
-    glGetProgramiv(name, GL_INFO_LOG_LENGTH, &logLength);
-    std::vector<char> log(static_cast<size_t>(logLength > 0 ? logLength : 0) + 1, '\0');
-    if (logLength > 0)
-        glGetProgramInfoLog(name, logLength, nullptr, log.data());
+    const std::vector<char> log = programInfoLog(name);
     std::fprintf(stderr, "%s", log.data());
     // The constructor does not complete, so the destructor will not release the program.
     glDeleteProgram(name);
