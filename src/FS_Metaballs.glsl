@@ -121,7 +121,7 @@ void main()
     vec3 centreSum = vec3(dot(wa, offsetX[0]) + dot(wb, offsetX[1]),
                           dot(wa, offsetY[0]) + dot(wb, offsetY[1]),
                           dot(wa, offsetZ[0]) + dot(wb, offsetZ[1]));
-    vec3 gradient = direction * (t * (dot(wa, vec4(1.0)) + dot(wb, vec4(1.0)))) - centreSum;
+    vec3 gradient = direction * (t * dot(wa + wb, vec4(1.0))) - centreSum;
     vec3 normal = gradient * inverseLength(gradient);
 
     vec4 glowA = max(peakA + 0.9, 0.0);

@@ -7,6 +7,7 @@
 
 flat in vec2 cellsPerPixel;
 flat in vec2 cellSize;
+flat in vec2 halfCell;
 flat in vec2 cellMiddle;
 flat in vec3 heatWeights;
 flat in vec3 fireGain;
@@ -34,8 +35,7 @@ void main()
     colour = colour * keep + clamp(heat * fireGain - fireOnset, vec3(0.0), vec3(imageBurn));
 
     // Seams between cells, one pixel on each side, deepening with pixelBurn.
-    vec2 fromMiddle = abs(inside - 0.5 * cellSize);
-    vec2 seam = step(0.5 * cellSize - 1.0, fromMiddle);
+    vec2 seam = step(halfCell - 1.0, abs(inside - halfCell));
     colour *= 1.0 - seamDepth * max(seam.x, seam.y);
 
     fragColor = vec4(colour, 1.0);

@@ -12,6 +12,7 @@ uniform uint yDivs;
 
 flat out vec2 cellsPerPixel;
 flat out vec2 cellSize;         // pixels
+flat out vec2 halfCell;         // pixels
 flat out vec2 cellMiddle;       // half a cell plus half a pixel
 flat out vec3 heatWeights;      // brightness weights times the exposure
 flat out vec3 fireGain;         // the heat ramp, scaled by imageBurn
@@ -26,7 +27,8 @@ void main()
     vec2 divisions = vec2(float(xDivs), float(yDivs));
     cellsPerPixel = divisions / windowSize;
     cellSize = windowSize / divisions;
-    cellMiddle = 0.5 * cellSize + 0.5;
+    halfCell = 0.5 * cellSize;
+    cellMiddle = halfCell + 0.5;
     // Burning: the exposure rises to three times and the brightness is mapped onto a heat ramp
     // (red first, then yellow, then white) over 30 % of the exposed colours.
     float exposure = 1.0 + 2.0 * imageBurn;
