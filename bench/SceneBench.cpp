@@ -272,7 +272,10 @@ Yardsticks trivialPassCosts(BenchScreen& screen)
 // after the timed loop; the frame's mean cost over the mean of those two gives the ratios:
 // vs_trivial in wall-clock time (what the goals are about), cpu_vs_trivial in CPU time of the
 // whole process, which other processes' load disturbs far less, and vs_target_trivial in
-// wall-clock time against the trivial pass into the float target.
+// wall-clock time against the trivial pass into the float target. trivial_ms is the yardstick
+// itself: on these virtual machines a pass that only writes pixels sometimes runs twice as
+// fast for a while, with no such change in passes that compute, and a ratio taken then says
+// more about the yardstick than about the frame.
 template <typename Draw>
 void runFrames(benchmark::State& state, BenchScreen& screen, Draw draw)
 {
@@ -298,6 +301,7 @@ void runFrames(benchmark::State& state, BenchScreen& screen, Draw draw)
     state.counters["vs_trivial"] = ratio(wall, before.screen.wall, after.screen.wall);
     state.counters["cpu_vs_trivial"] = ratio(cpu, before.screen.cpu, after.screen.cpu);
     state.counters["vs_target_trivial"] = ratio(wall, before.target.wall, after.target.wall);
+    state.counters["trivial_ms"] = 1e3 * 0.5 * (before.screen.wall + after.screen.wall);
 }
 
 // Each scene's frames run through a spread of clock values inside it, 0.25 apart.
