@@ -78,8 +78,7 @@ void captureVideo(const VideoCaptureSettings& settings)
     if (settings.lastFrame < 0 || settings.lastFrame >= displayedFrames)
         throw VideoError("the last frame must lie in 0 ... " + std::to_string(displayedFrames - 1));
     // The quick checks first: no song rendering and no window before a missing encoder is known.
-    if (VideoEncoder::findOnPath("ffmpeg").empty())
-        throw VideoError("ffmpeg was not found on PATH; it encodes the video (Debian package \"ffmpeg\")");
+    VideoEncoder::requireEncoder();
     const int frameCount = settings.lastFrame + 1;
 
     TemporaryWave soundtrack;

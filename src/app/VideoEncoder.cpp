@@ -68,12 +68,18 @@ fs::path VideoEncoder::findOnPath(const std::string& program)
     return {};
 }
 
+fs::path VideoEncoder::requireEncoder()
+{
+    fs::path ffmpeg = findOnPath("ffmpeg");
+    if (ffmpeg.empty())
+        throw VideoError("ffmpeg was not found on PATH; it encodes the video (Debian package \"ffmpeg\")");
+    return ffmpeg;
+}
+
 VideoEncoder::VideoEncoder(const Settings& settings)
     : settings(settings), frameBytes(static_cast<std::size_t>(settings.width) * settings.height * 4)
 {
-    const fs::path ffmpeg = findOnPath("ffmpeg");
-    if (ffmpeg.empty())
-        throw VideoError("ffmpeg was not found on PATH; it encodes the video (Debian package \"ffmpeg\")");
+    const fs::path ffmpeg = requireEncoder();
 
     fs::path directory = settings.output.parent_path();
     if (directory.empty())

@@ -41,6 +41,8 @@ public:
 
     // The full path of a program found on PATH, or empty.
     static std::filesystem::path findOnPath(const std::string& program);
+    // The full path of ffmpeg on PATH. Throws VideoError, saying how to get it, when it is missing.
+    static std::filesystem::path requireEncoder();
 
 private:
     void start(const std::filesystem::path& ffmpeg);
