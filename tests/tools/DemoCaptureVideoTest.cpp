@@ -1,6 +1,7 @@
 // demo-capture's video and soundtrack outputs: the file ffmpeg's own prober and decoder see, and
 // what is left behind when encoding cannot be done.
 #include "support/ChildProcess.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-const std::string capture = std::string(DEMO_BINARY_DIR) + "/demo-capture";
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Standard output of a shell command.
 std::string commandOutput(const std::string& command)
@@ -103,19 +94,16 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-        char pattern[] = "/tmp/demo-capture-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch = pattern;
+        ASSERT_FALSE(scratch.empty()) << "no scratch directory under /tmp";
         fs::create_directory(outputs());
     }
-    void TearDown() override { fs::remove_all(scratch); }
 
     fs::path outputs() const { return scratch / "out"; }
 
     // Runs demo-capture from the build root; `path`, when given, replaces PATH.
     int runCapture(const std::vector<std::string>& arguments, const std::string& path = "")
     {
-        std::vector<std::string> command = {capture};
+        std::vector<std::string> command = {captureProgram};
         command.insert(command.end(), arguments.begin(), arguments.end());
         ChildProcess::Options options;
         options.workingDirectory = DEMO_BINARY_DIR;
@@ -149,7 +137,8 @@ protected:
         return bin.string();
     }
 
-    fs::path scratch;
+    TempDirectory scratchDirectory;  // removed with everything in it after the test
+    const fs::path& scratch = scratchDirectory.path;
     std::string out;
     std::string err;
 };
