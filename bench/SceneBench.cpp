@@ -294,14 +294,14 @@ void runFrames(benchmark::State& state, BenchScreen& screen, Draw draw)
         return;
     const double wall = frames.wall / static_cast<double>(frame);
     const double cpu = frames.cpu / static_cast<double>(frame);
-    const auto ratio = [](double cost, double before, double after) {
-        const double yardstick = 0.5 * (before + after);
-        return yardstick > 0.0 ? cost / yardstick : 0.0;
-    };
-    state.counters["vs_trivial"] = ratio(wall, before.screen.wall, after.screen.wall);
-    state.counters["cpu_vs_trivial"] = ratio(cpu, before.screen.cpu, after.screen.cpu);
-    state.counters["vs_target_trivial"] = ratio(wall, before.target.wall, after.target.wall);
-    state.counters["trivial_ms"] = 1e3 * 0.5 * (before.screen.wall + after.screen.wall);
+    const double screenWall = 0.5 * (before.screen.wall + after.screen.wall);
+    const double screenCpu = 0.5 * (before.screen.cpu + after.screen.cpu);
+    const double targetWall = 0.5 * (before.target.wall + after.target.wall);
+    const auto ratio = [](double cost, double yardstick) { return yardstick > 0.0 ? cost / yardstick : 0.0; };
+    state.counters["vs_trivial"] = ratio(wall, screenWall);
+    state.counters["cpu_vs_trivial"] = ratio(cpu, screenCpu);
+    state.counters["vs_target_trivial"] = ratio(wall, targetWall);
+    state.counters["trivial_ms"] = 1e3 * screenWall;
 }
 
 // Each scene's frames run through a spread of clock values inside it, 0.25 apart.
