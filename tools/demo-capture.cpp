@@ -1,8 +1,8 @@
 // demo-capture: renders the show offline with the demo's own frame function and saves frames
 // as pictures. See captureUsage() for the command line.
-#include "app/CaptureOptions.h"
-#include "app/ShowCapture.h"
-#include "app/VideoCapture.h"
+#include "capture/CaptureOptions.h"
+#include "capture/ShowCapture.h"
+#include "capture/VideoCapture.h"
 #include "synth/WaveOutput.h"
 #include "app/StartupError.h"
 

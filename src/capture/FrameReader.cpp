@@ -1,4 +1,4 @@
-#include "app/FrameReader.h"
+#include "capture/FrameReader.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/DemoWindow.h"
-#include "app/FrameReader.h"
+#include "capture/FrameReader.h"
 #include "app/Show.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/VideoEncoder.h"
+#include "capture/VideoEncoder.h"
 
 #include <algorithm>
 #include <cerrno>

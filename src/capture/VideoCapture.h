@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/VideoEncoder.h"
+#include "capture/VideoEncoder.h"
 
 // A capture stopped on request (Ctrl-C) before its end.
 class CaptureInterrupted : public VideoError {

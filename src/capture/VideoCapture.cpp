@@ -1,8 +1,8 @@
-#include "app/VideoCapture.h"
+#include "capture/VideoCapture.h"
 
-#include "app/CaptureProgress.h"
-#include "app/ShowCapture.h"
-#include "app/VideoEncoder.h"
+#include "capture/CaptureProgress.h"
+#include "capture/ShowCapture.h"
+#include "capture/VideoEncoder.h"
 #include "synth/Synthesizer.h"
 #include "synth/WaveOutput.h"
 

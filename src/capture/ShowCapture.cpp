@@ -1,4 +1,4 @@
-#include "app/ShowCapture.h"
+#include "capture/ShowCapture.h"
 
 #include "app/Timeline.h"
 

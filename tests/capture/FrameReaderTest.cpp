@@ -1,6 +1,6 @@
 #include "support/GlTestContext.h"
 
-#include "app/FrameReader.h"
+#include "capture/FrameReader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/CaptureOptions.h"
+#include "capture/CaptureOptions.h"
 
 #include "app/Timeline.h"
 
