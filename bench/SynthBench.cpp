@@ -1,4 +1,5 @@
 // Rendering speed of the synthesizer: samples per second and the multiple of real time.
+#include "app/DataFiles.h"
 #include "synth/Synthesizer.h"
 
 #include <benchmark/benchmark.h>
@@ -97,13 +98,16 @@ void BM_RenderSong(benchmark::State& state)
 }
 BENCHMARK(BM_RenderSong)->Unit(benchmark::kMillisecond);
 
-// The demo's own soundtrack, read from res/ beside the benchmark program.
+// The demo's own soundtrack, found as the demo finds it.
 void BM_RenderDemoSong(benchmark::State& state)
 {
-    const std::string rows = readFile("res/korvane.sng");
-    const std::string patterns = readFile("res/korvane.pat");
-    if (rows.empty() || patterns.empty()) {
-        state.SkipWithError("res/korvane.sng or res/korvane.pat not found (run from the build folder)");
+    std::string rows;
+    std::string patterns;
+    try {
+        rows = readFile(dataFilePath("res/korvane.sng").c_str());
+        patterns = readFile(dataFilePath("res/korvane.pat").c_str());
+    } catch (const DataFileMissing& missing) {
+        state.SkipWithError(missing.what());
         return;
     }
     renderAndCount(state, rows, patterns);

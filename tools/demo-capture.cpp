@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -57,13 +58,21 @@ void savePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int
 
 void writeSoundtrack(const std::string& path)
 {
-    sf::OutputSoundFile file;
-    if (!openWaveOutput(file, path, 44100))
+    auto file = std::make_unique<sf::OutputSoundFile>();
+    if (!openWaveOutput(*file, path, 44100))
         throw CaptureError("cannot write \"" + path + "\" (it must be a .wav file in a writable folder)");
-    const std::vector<std::int16_t> song = renderDemoSoundtrack();
+    std::vector<std::int16_t> song;
+    try {
+        song = renderDemoSoundtrack();
+    } catch (...) {
+        // No empty WAV file is left behind when the song files are missing.
+        file.reset();
+        fs::remove(path);
+        throw;
+    }
     if (song.empty())
         throw CaptureError("the soundtrack could not be rendered");
-    writeWaveOutput(file, song);
+    writeWaveOutput(*file, song);
 }
 
 void stopCapture(int) { requestCaptureStop(); }

@@ -1,5 +1,6 @@
 #include "app/Demo.h"
 
+#include "app/DataFiles.h"
 #include "app/DemoWindow.h"
 #include "app/Show.h"
 #include "app/Timeline.h"
@@ -33,7 +34,8 @@ void startSoundtrack(Synthesizer& synthesizer, std::optional<TulkAudio>& audio)
 {
     if (checkSoundOutput())
         audio.emplace(&synthesizer);
-    synthesizer.loadSong("res/korvane.sng", "res/korvane.pat");
+    const std::string songPath = dataFilePath("res/korvane.sng");  // looked up before the pattern file
+    synthesizer.loadSong(songPath, dataFilePath("res/korvane.pat"));
     synthesizer.renderSongs();
     synthesizer.selectSong(0);
     if (audio)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DataFiles.h"
 #include "app/FullscreenQuad.h"
 #include "effects/LifeSimulation.h"
 #include "effects/Metaballs.h"
@@ -25,10 +26,11 @@ public:
     RenderTarget frameTarget{1280, 720};
     RenderTarget lifeTarget{32, 32};
     // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, TorusScene.
-    Metaballs metaballs{randomEngine, "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl"};
-    Pixelizer pixelizer{"src/VS_Pixelizer.glsl", "src/FS_Pixelizer.glsl"};
-    LifeSimulation lifeSimulation{"src/VS_Life.glsl", "src/FS_Life.glsl", "src/VS_LifeShade.glsl",
-                                  "src/FS_LifeShade.glsl"};
+    // Their shader files are found from the working folder or beside the program (DataFiles).
+    Metaballs metaballs{randomEngine, dataFilePath("src/VS_Metaballs.glsl"), dataFilePath("src/FS_Metaballs.glsl")};
+    Pixelizer pixelizer{dataFilePath("src/VS_Pixelizer.glsl"), dataFilePath("src/FS_Pixelizer.glsl")};
+    LifeSimulation lifeSimulation{dataFilePath("src/VS_Life.glsl"), dataFilePath("src/FS_Life.glsl"),
+                                  dataFilePath("src/VS_LifeShade.glsl"), dataFilePath("src/FS_LifeShade.glsl")};
     TorusScene torusScene;
     FullscreenQuad quad;
 

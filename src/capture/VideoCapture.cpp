@@ -1,5 +1,6 @@
 #include "capture/VideoCapture.h"
 
+#include "app/DataFiles.h"
 #include "capture/CaptureProgress.h"
 #include "capture/ShowCapture.h"
 #include "capture/VideoEncoder.h"
@@ -66,7 +67,8 @@ void requestCaptureStop() { stopRequested = 1; }
 std::vector<std::int16_t> renderDemoSoundtrack()
 {
     Synthesizer synthesizer;
-    synthesizer.loadSong("res/korvane.sng", "res/korvane.pat");
+    const std::string songPath = dataFilePath("res/korvane.sng");  // looked up before the pattern file
+    synthesizer.loadSong(songPath, dataFilePath("res/korvane.pat"));
     synthesizer.renderSongs();
     if (synthesizer.renderedSongs.empty())
         return {};

@@ -315,4 +315,22 @@ TEST_F(DemoEndToEndTest, CloseRequestInTheLifeSceneEndsWithAFullTeardown)
     std::cout << "recorded " << heard.matching << " soundtrack samples before the close\n";
 }
 
+// Started from a folder that holds none of its files, the demo finds its shaders and songs beside
+// its executable and runs as from the build folder.
+TEST_F(DemoEndToEndTest, StartedFromAnUnrelatedFolderItUsesTheFilesBesideItself)
+{
+    ChildProcess::Options options = demoOptions();
+    options.workingDirectory = scratch;
+    ChildProcess run({demo}, options);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(waitForSoundtrackLines(120s)) << "the demo did not start: " << errorOutput();
+    std::this_thread::sleep_for(2s);
+    ASSERT_FALSE(run.waitFor(0ms)) << "the demo ended early: " << run.endDescription() << "\n" << errorOutput();
+    ASSERT_EQ(requestWindowClose(xServer.display, windowTitle), "");
+    ASSERT_TRUE(run.waitFor(10s)) << "the demo is still running 10 s after the close request";
+    EXPECT_EQ(run.exitStatus(), 0) << run.endDescription() << "\n" << errorOutput();
+    expectTheSongLines();
+    EXPECT_EQ(joined(unexpectedLines(errorOutput())), "");
+}
+
 }  // namespace

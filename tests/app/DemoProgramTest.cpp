@@ -20,6 +20,17 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// Standard error without the window library's note that this X server cannot switch vertical
+// sync, which every window here prints.
+std::string withoutVerticalSyncNote(const std::string& err)
+{
+    const std::string note = "Setting vertical sync not supported\n";
+    std::string rest = err;
+    for (std::size_t at; (at = rest.find(note)) != std::string::npos;)
+        rest.erase(at, note.size());
+    return rest;
+}
+
 TEST(DemoProgramTest, WithoutDisplayItSaysSoAndExitsOne)
 {
     const ProgramRun run = runInDirectory(DEMO_BINARY_DIR, "env -u DISPLAY ALSOFT_DRIVERS=null " + demoProgram);
@@ -35,42 +46,57 @@ TEST(DemoProgramTest, WithAnUnreachableDisplayItSaysSoAndExitsOne)
     EXPECT_TRUE(contains(run.err, "Cannot open the X display \":4321\"")) << run.err;
 }
 
-// The run-time files beside the built demo, copied into a scratch directory so that one of them
-// can be taken away or spoilt.
+// The run-time files beside the built demo, copied into a scratch folder so that one of them can
+// be taken away or spoilt, and run by a copy of the demo in another folder that holds no data
+// files: a file missing from the working folder is looked for there too.
 class RuntimeFilesCopy : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+        fs::create_directories(data);
         for (const char* folder : {"src", "res"}) {
             const fs::path from = fs::path(DEMO_BINARY_DIR) / folder;
             if (fs::exists(from))
-                fs::copy(from, scratch.path / folder, fs::copy_options::recursive);
+                fs::copy(from, data / folder, fs::copy_options::recursive);
         }
-        if (fs::exists(scratch.path / "src"))
-            for (const auto& entry : fs::directory_iterator(scratch.path / "src"))
+        if (fs::exists(data / "src"))
+            for (const auto& entry : fs::directory_iterator(data / "src"))
                 if (entry.path().extension() == ".glsl")
                     shaderFiles.push_back("src/" + entry.path().filename().string());
         std::sort(shaderFiles.begin(), shaderFiles.end());
+        fs::create_directories(programFolder);
+        fs::copy_file(demoProgram, programFolder / "demo");
     }
 
-    ProgramRun runDemoProgram() { return runInDirectory(scratch.path, "ALSOFT_DRIVERS=null " + demoProgram); }
+    ProgramRun runDemoProgram()
+    {
+        return runInDirectory(data, "ALSOFT_DRIVERS=null '" + (programFolder / "demo").string() + "'");
+    }
 
     TempDirectory scratch;
+    fs::path data = scratch.path / "data";
+    fs::path programFolder = scratch.path / "program";
     std::vector<std::string> shaderFiles;
 };
 
-TEST_F(RuntimeFilesCopy, EachMissingShaderFileIsNamedAndStopsStartUp)
+TEST_F(RuntimeFilesCopy, EachMissingDataFileIsNamedWithBothPlacesAndStopsStartUp)
 {
     if (shaderFiles.empty())
         GTEST_SKIP() << "the demo reads no shader files yet";
-    for (const std::string& missing : shaderFiles) {
-        const fs::path path = scratch.path / missing;
+    std::vector<std::string> dataFiles = shaderFiles;
+    dataFiles.insert(dataFiles.end(), {"res/korvane.sng", "res/korvane.pat"});
+    for (const std::string& missing : dataFiles) {
+        const fs::path path = data / missing;
         const std::string bytes = readFile(path);
         fs::remove(path);
         const ProgramRun run = runDemoProgram();
         EXPECT_EQ(run.exitStatus, 1) << missing;
-        EXPECT_TRUE(contains(run.err, "Cannot open shader object file: " + missing)) << missing << ": " << run.err;
+        EXPECT_EQ(withoutVerticalSyncNote(run.err), "Morvanta cannot start: Missing data file " + missing + ": looked for " + path.string() +
+                               " (from the working folder) and " + (programFolder / missing).string() +
+                               " (beside the program)\n")
+            << missing;
+        EXPECT_EQ(run.out, "") << missing;
         std::ofstream(path, std::ios::binary) << bytes;
     }
 }
@@ -80,7 +106,7 @@ TEST_F(RuntimeFilesCopy, ShaderThatDoesNotCompileIsNamedAndStopsStartUp)
     if (shaderFiles.empty())
         GTEST_SKIP() << "the demo reads no shader files yet";
     const std::string& spoilt = shaderFiles.back();
-    std::ofstream(scratch.path / spoilt, std::ios::binary) << "#version 330 core\nvoid main() { broken }\n";
+    std::ofstream(data / spoilt, std::ios::binary) << "#version 330 core\nvoid main() { broken }\n";
     const ProgramRun run = runDemoProgram();
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_TRUE(contains(run.err, "Shader compilation failed: " + spoilt)) << run.err;

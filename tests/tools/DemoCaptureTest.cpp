@@ -98,4 +98,34 @@ TEST(DemoCaptureTest, SavesExactlyTheListedFramesAsFullSizePictures)
     }
 }
 
+// From a folder that holds none of its files, demo-capture renders the same frames with the
+// shaders beside it; with a file missing everywhere it names the file and both places.
+TEST(DemoCaptureTest, FindsItsFilesBesideItselfFromAnUnrelatedFolder)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    TempDirectory scratch;
+    const ProgramRun fromBuild = runCapture("--png '" + (scratch.path / "build").string() + "' --frames 3");
+    ASSERT_EQ(fromBuild.exitStatus, 0) << fromBuild.err;
+    fs::create_directories(scratch.path / "elsewhere");
+    const ProgramRun fromElsewhere = runInDirectory(
+        scratch.path / "elsewhere", "ALSOFT_DRIVERS=null " + captureProgram + " --png frames --frames 3");
+    ASSERT_EQ(fromElsewhere.exitStatus, 0) << fromElsewhere.err;
+    const std::string picture = readFile(scratch.path / "elsewhere" / "frames" / "frame-0003.png");
+    EXPECT_FALSE(picture.empty());
+    EXPECT_TRUE(picture == readFile(scratch.path / "build" / "frame-0003.png"));
+}
+
+TEST(DemoCaptureTest, AMissingSongFileIsNamedWithBothPlaces)
+{
+    TempDirectory scratch;
+    fs::copy_file(captureProgram, scratch.path / "demo-capture");
+    const ProgramRun run = runInDirectory(scratch.path, "ALSOFT_DRIVERS=null ./demo-capture --wav song.wav");
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::string song = (scratch.path / "res" / "korvane.sng").string();
+    EXPECT_EQ(run.err, "demo-capture: Missing data file res/korvane.sng: looked for " + song +
+                           " (the working folder, which is also the program's folder)\n");
+    EXPECT_FALSE(fs::exists(scratch.path / "song.wav"));
+}
+
 }  // namespace
+
