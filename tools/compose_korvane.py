@@ -20,11 +20,19 @@ climb to `volume`, `release` the time it takes to fall from `volume` to silence.
 store times per full level (the envelope moves by 1/(44100 * time) per sample), so the
 writer divides by the volume.
 
+Every voice plays flat by its own rule (see "Pitch as the oscillators play it" below), so the
+score picks keys, octaves and voicings where voices that sound together err alike. After
+writing, the script reports how far apart they are (tuning_figure).
+
 Usage: compose_korvane.py [--out DIR]   (default: the res/ folder beside this script's tools/)
+       compose_korvane.py --pitch-table (prints each note's pitch per oscillator; writes nothing)
 """
 
 import argparse
+import functools
+import math
 import pathlib
+import struct
 import sys
 
 TICKS_PER_ROW = 16
@@ -55,6 +63,92 @@ def transpose(name, semitones):
     semi, octave = parse_pitch(name)
     index = semi + 12 * octave + semitones
     return pitch_name(index % 12, index // 12)
+
+
+# ---------------------------------------------------------------------------------------
+# Pitch as the oscillators play it. The synthesizer's note table holds octave 4 in single
+# precision and divides it by powers of two; the oscillators get that value truncated to
+# whole hertz. The saw and the square then drop the overshoot when their ramp or phase
+# comes round, so each period is a whole number of samples and the note sounds flatter
+# still; the triangle carries the overshoot and keeps the whole-hertz pitch. All of it is
+# single-precision arithmetic, redone here step by step.
+
+SAMPLE_RATE = 44100
+TWO_PI = 6.283185307179586
+OCTAVE_4_HZ = (261.63, 277.18, 293.66, 311.13, 329.63, 349.23,
+               369.99, 392.0, 415.3, 440.0, 466.16, 493.88)
+OSCILLATORS = {0: 'square', 1: 'saw', 2: 'triangle', 4: 'saw'}   # pitched channels
+TRIANGLE_CYCLES = 16   # the triangle's period varies by rounding; its mean over this many
+
+
+def single(value):
+    """value rounded to single precision (the sum, product or quotient of two singles
+    computed in double and rounded once equals the single-precision result)."""
+    return struct.unpack('<f', struct.pack('<f', value))[0]
+
+
+def whole_hertz(semitone, octave):
+    """The synthesizer's table entry for the note, truncated as setFrequency takes it."""
+    return int(single(single(OCTAVE_4_HZ[semitone]) / 2.0 ** (4 - octave)))
+
+
+def saw_period(hz):
+    step = single(single(hz * 2.0) / single(SAMPLE_RATE))
+    ramp, samples = -1.0, 0
+    while ramp < 1.0:
+        ramp = single(ramp + step)
+        samples += 1
+    return samples
+
+
+def square_period(hz):
+    step = single(TWO_PI / SAMPLE_RATE * hz)
+    phase, samples = 0.0, 0
+    while phase < TWO_PI:
+        phase = single(phase + step)
+        samples += 1
+    return samples
+
+
+def triangle_period(hz):
+    """Mean period over TRIANGLE_CYCLES wraps, each wrap placed between samples where the
+    phase crossed pi."""
+    step = single(TWO_PI / SAMPLE_RATE * hz)
+    phase, samples, crossings = 0.0, 0, []
+    while len(crossings) <= TRIANGLE_CYCLES:
+        phase = single(step + phase)
+        samples += 1
+        if phase >= math.pi:
+            phase = single(phase - TWO_PI)
+            crossings.append(samples - (phase + math.pi) / step)
+    return (crossings[-1] - crossings[0]) / TRIANGLE_CYCLES
+
+
+PERIODS = {'saw': saw_period, 'square': square_period, 'triangle': triangle_period}
+
+
+@functools.lru_cache(maxsize=None)
+def played_pitch(oscillator, pitch):
+    """(whole hertz given, period in samples, frequency heard, cents from equal temperament
+    with A4 = 440 Hz) of a note name on one oscillator."""
+    semitone, octave = parse_pitch(pitch)
+    hz = whole_hertz(semitone, octave)
+    period = PERIODS[oscillator](hz)
+    heard = SAMPLE_RATE / period
+    tempered = 440.0 * 2.0 ** ((semitone + 12 * octave - 57) / 12)
+    return hz, period, heard, 1200.0 * math.log2(heard / tempered)
+
+
+def pitch_table(octaves=range(1, 8)):
+    """One line per oscillator and note: name, whole hertz, period, heard hertz, cents."""
+    lines = ['# oscillator note hz period heard_hz cents']
+    for oscillator in PERIODS:
+        for octave in octaves:
+            for semitone in range(12):
+                pitch = pitch_name(semitone, octave)
+                hz, period, heard, cents = played_pitch(oscillator, pitch)
+                lines.append(f'{oscillator} {pitch} {hz} {period:.6f} {heard:.4f} {cents:.2f}')
+    return '\n'.join(lines) + '\n'
 
 
 class Instrument:
@@ -463,6 +557,67 @@ SECTIONS = {0: 'scene 1: metaballs, the intro builds',
             47: 'last chord, released to silence'}
 
 
+
+# ---------------------------------------------------------------------------------------
+# Tuning: how far apart the pitched voices that sound together are. A voice sounds in a
+# tick from its note-on until its note-off, and after it for as long as its release lasts
+# through the whole tick. Notes heard under 100 Hz (the kick, the bass's low roots) are left
+# out: there a few cents are not heard as a sour interval. In each tick with two or more
+# voices the spread is the sharpest voice's cents minus the flattest's.
+
+TUNING_FLOOR_HZ = 100.0
+SOUR_CENTS = 15.0
+TICK_SECONDS = 2756 / SAMPLE_RATE
+
+
+class TuningFigure:
+    def __init__(self, spreads):
+        self.ticks = len(spreads)
+        self.mean = sum(spreads) / len(spreads) if spreads else 0.0
+        self.worst = max(spreads, default=0.0)
+        self.sour_share = sum(s > SOUR_CENTS for s in spreads) / len(spreads) if spreads else 0.0
+
+    def report(self):
+        return (f'tuning: {self.ticks} ticks with two or more pitched voices; '
+                f'mean spread {self.mean:.2f} cents, worst {self.worst:.1f}, '
+                f'{100 * self.sour_share:.1f} % over {SOUR_CENTS:g} cents')
+
+
+def sounding_pitches(part):
+    """The pitch the part's voice sounds in each tick of the song (None when silent)."""
+    kit = KITS[part.channel]
+    pitches = []
+    pitch, released_at, release = None, None, 0.0
+    for row, (_, cells, default_inst) in enumerate(part.rows):
+        in_force = kit[default_inst]   # each pattern starts with its own instrument's envelope
+        for tick, cell in enumerate(cells):
+            now = row * TICKS_PER_ROW + tick
+            if cell == OFF:
+                if pitch is not None and released_at is None:
+                    released_at, release = now, in_force.release
+            elif cell != HOLD:
+                pitch, released_at, in_force = cell.pitch, None, kit[cell.inst]
+            if released_at is not None and (now - released_at + 1) * TICK_SECONDS >= release:
+                pitch = None
+            pitches.append(pitch)
+    return pitches
+
+
+def tuning_figure(parts):
+    voices = [(OSCILLATORS[part.channel], sounding_pitches(part))
+              for part in parts if part.channel in OSCILLATORS]
+    spreads = []
+    for tick in range(ROWS * TICKS_PER_ROW):
+        cents = []
+        for oscillator, pitches in voices:
+            if pitches[tick] is not None:
+                _, _, heard, off = played_pitch(oscillator, pitches[tick])
+                if heard >= TUNING_FLOOR_HZ:
+                    cents.append(off)
+        if len(cents) >= 2:
+            spreads.append(max(cents) - min(cents))
+    return TuningFigure(spreads)
+
 # ---------------------------------------------------------------------------------------
 # Writing the files.
 
@@ -534,8 +689,7 @@ def check_start(channel, cells, default_inst):
         raise ValueError(f'channel {channel} would sound before its first note')
 
 
-def build():
-    parts = [make() for make in PARTS]
+def build(parts):
     pattern_text = ['/ korvane: patterns, written by',
                     '/ tools/compose_korvane.py (edit the score',
                     '/ there). Each pattern: its name, its 16',
@@ -594,11 +748,18 @@ def main(argv):
     default = pathlib.Path(__file__).resolve().parent.parent / 'res'
     parser.add_argument('--out', type=pathlib.Path, default=default,
                         help='folder for korvane.sng and korvane.pat')
+    parser.add_argument('--pitch-table', action='store_true',
+                        help='print the pitch each oscillator plays for each note; write nothing')
     args = parser.parse_args(argv)
-    song, patterns = build()
+    if args.pitch_table:
+        sys.stdout.write(pitch_table())
+        return 0
+    parts = [make() for make in PARTS]
+    song, patterns = build(parts)
     args.out.mkdir(parents=True, exist_ok=True)
     (args.out / 'korvane.sng').write_text(song)
     (args.out / 'korvane.pat').write_text(patterns)
+    print(tuning_figure(parts).report())
     return 0
 
 
