@@ -1,7 +1,8 @@
 // The score script chooses its pitches from its own table of what each oscillator really
 // plays (tools/compose_korvane.py --pitch-table). These tests hold that table to the
-// synthesizer: the whole hertz of its note table, and the period measured in the waveform
-// that each oscillator generates.
+// synthesizer (the whole hertz of its note table, and the period measured in the waveform
+// that each oscillator generates), and hold the score to the tuning figure that the script
+// computes from that table.
 
 #include "support/ProgramRun.h"
 #include "synth/Synthesizer.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -215,6 +217,31 @@ TEST(PitchTable, FlatNotesOfEachOscillator)
         ASSERT_EQ(table.count(key), 1u) << key;
         EXPECT_NEAR(table.at(key).cents, c.cents, 0.01) << key;
     }
+}
+
+// Voices that sound together play within a few cents of each other: each oscillator is flat
+// by its own rule, so a lead 20 cents away from its chord is heard as sour. The script
+// reports the spread between the sharpest and the flattest voice per tick, over the ticks
+// where two or more pitched voices (100 Hz and up) sound.
+TEST(ScoreTuning, VoicesSoundingTogetherStayClose)
+{
+    if (!havePython()) {
+        GTEST_SKIP() << "python3 is not installed";
+    }
+    TempDirectory out;
+    ASSERT_FALSE(out.path.empty());
+    const ProgramRun run =
+        runInDirectory(DEMO_SOURCE_DIR, "python3 '" + script + "' --out '" + out.path.string() + "'");
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::regex report(
+        R"(tuning: (\d+) ticks with two or more pitched voices; mean spread ([\d.]+) cents, )"
+        R"(worst ([\d.]+), ([\d.]+) % over 15 cents)");
+    std::smatch figure;
+    ASSERT_TRUE(std::regex_search(run.out, figure, report)) << run.out;
+    // most of the song has a lead or a pad over the arpeggio: the figure covers it
+    EXPECT_GT(std::stoi(figure[1]), 500);
+    EXPECT_LE(std::stod(figure[2]), 6.0) << run.out;
+    EXPECT_LE(std::stod(figure[4]), 5.0) << run.out;
 }
 
 } // namespace
