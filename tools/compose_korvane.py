@@ -20,11 +20,19 @@ climb to `volume`, `release` the time it takes to fall from `volume` to silence.
 store times per full level (the envelope moves by 1/(44100 * time) per sample), so the
 writer divides by the volume.
 
+Every voice plays flat by its own rule (see "Pitch as the oscillators play it" below), so the
+score picks keys, octaves and voicings where voices that sound together err alike. After
+writing, the script reports how far apart they are (tuning_figure).
+
 Usage: compose_korvane.py [--out DIR]   (default: the res/ folder beside this script's tools/)
+       compose_korvane.py --pitch-table (prints each note's pitch per oscillator; writes nothing)
 """
 
 import argparse
+import functools
+import math
 import pathlib
+import struct
 import sys
 
 TICKS_PER_ROW = 16
@@ -35,7 +43,7 @@ CHANNEL_COUNT = 8
 SOUNDING_CHANNELS = 5
 
 SEMITONES = {'C': 0, 'C#': 1, 'Db': 1, 'D': 2, 'D#': 3, 'Eb': 3, 'E': 4, 'F': 5,
-             'F#': 6, 'Gb': 6, 'G': 7, 'G#': 8, 'Ab': 8, 'A': 9, 'A#': 10, 'Bb': 10, 'B': 11}
+             'E#': 5, 'F#': 6, 'Gb': 6, 'G': 7, 'G#': 8, 'Ab': 8, 'A': 9, 'A#': 10, 'Bb': 10, 'B': 11}
 
 
 def parse_pitch(name):
@@ -55,6 +63,92 @@ def transpose(name, semitones):
     semi, octave = parse_pitch(name)
     index = semi + 12 * octave + semitones
     return pitch_name(index % 12, index // 12)
+
+
+# ---------------------------------------------------------------------------------------
+# Pitch as the oscillators play it. The synthesizer's note table holds octave 4 in single
+# precision and divides it by powers of two; the oscillators get that value truncated to
+# whole hertz. The saw and the square then drop the overshoot when their ramp or phase
+# comes round, so each period is a whole number of samples and the note sounds flatter
+# still; the triangle carries the overshoot and keeps the whole-hertz pitch. All of it is
+# single-precision arithmetic, redone here step by step.
+
+SAMPLE_RATE = 44100
+TWO_PI = 6.283185307179586
+OCTAVE_4_HZ = (261.63, 277.18, 293.66, 311.13, 329.63, 349.23,
+               369.99, 392.0, 415.3, 440.0, 466.16, 493.88)
+OSCILLATORS = {0: 'square', 1: 'saw', 2: 'triangle', 4: 'saw'}   # pitched channels
+TRIANGLE_CYCLES = 16   # the triangle's period varies by rounding; its mean over this many
+
+
+def single(value):
+    """value rounded to single precision (the sum, product or quotient of two singles
+    computed in double and rounded once equals the single-precision result)."""
+    return struct.unpack('<f', struct.pack('<f', value))[0]
+
+
+def whole_hertz(semitone, octave):
+    """The synthesizer's table entry for the note, truncated as setFrequency takes it."""
+    return int(single(single(OCTAVE_4_HZ[semitone]) / 2.0 ** (4 - octave)))
+
+
+def saw_period(hz):
+    step = single(single(hz * 2.0) / single(SAMPLE_RATE))
+    ramp, samples = -1.0, 0
+    while ramp < 1.0:
+        ramp = single(ramp + step)
+        samples += 1
+    return samples
+
+
+def square_period(hz):
+    step = single(TWO_PI / SAMPLE_RATE * hz)
+    phase, samples = 0.0, 0
+    while phase < TWO_PI:
+        phase = single(phase + step)
+        samples += 1
+    return samples
+
+
+def triangle_period(hz):
+    """Mean period over TRIANGLE_CYCLES wraps, each wrap placed between samples where the
+    phase crossed pi."""
+    step = single(TWO_PI / SAMPLE_RATE * hz)
+    phase, samples, crossings = 0.0, 0, []
+    while len(crossings) <= TRIANGLE_CYCLES:
+        phase = single(step + phase)
+        samples += 1
+        if phase >= math.pi:
+            phase = single(phase - TWO_PI)
+            crossings.append(samples - (phase + math.pi) / step)
+    return (crossings[-1] - crossings[0]) / TRIANGLE_CYCLES
+
+
+PERIODS = {'saw': saw_period, 'square': square_period, 'triangle': triangle_period}
+
+
+@functools.lru_cache(maxsize=None)
+def played_pitch(oscillator, pitch):
+    """(whole hertz given, period in samples, frequency heard, cents from equal temperament
+    with A4 = 440 Hz) of a note name on one oscillator."""
+    semitone, octave = parse_pitch(pitch)
+    hz = whole_hertz(semitone, octave)
+    period = PERIODS[oscillator](hz)
+    heard = SAMPLE_RATE / period
+    tempered = 440.0 * 2.0 ** ((semitone + 12 * octave - 57) / 12)
+    return hz, period, heard, 1200.0 * math.log2(heard / tempered)
+
+
+def pitch_table(octaves=range(1, 8)):
+    """One line per oscillator and note: name, whole hertz, period, heard hertz, cents."""
+    lines = ['# oscillator note hz period heard_hz cents']
+    for oscillator in PERIODS:
+        for octave in octaves:
+            for semitone in range(12):
+                pitch = pitch_name(semitone, octave)
+                hz, period, heard, cents = played_pitch(oscillator, pitch)
+                lines.append(f'{oscillator} {pitch} {hz} {period:.6f} {heard:.4f} {cents:.2f}')
+    return '\n'.join(lines) + '\n'
 
 
 class Instrument:
@@ -154,11 +248,13 @@ def parse_cells(tokens, default_inst):
 
 
 # ---------------------------------------------------------------------------------------
-# Harmony: the piece is in A minor.
+# Harmony: the piece is in F# minor. The key is chosen for the saws: in it the lead's most
+# frequent notes (A4, B4, C#5, F#4, G#4) all play 10 to 14 cents flat, so the other voices
+# can sit there with them (see PAD_TONES and ARP_ROOTS).
 
 CHORDS = {
-    'Am': ('A', 'C', 'E'), 'F': ('F', 'A', 'C'), 'C': ('C', 'E', 'G'), 'G': ('G', 'B', 'D'),
-    'Dm': ('D', 'F', 'A'), 'Em': ('E', 'G', 'B'), 'E': ('E', 'G#', 'B'),
+    'F#m': ('F#', 'A', 'C#'), 'D': ('D', 'F#', 'A'), 'A': ('A', 'C#', 'E'), 'E': ('E', 'G#', 'B'),
+    'Bm': ('B', 'D', 'F#'), 'C#m': ('C#', 'E', 'G#'), 'C#': ('C#', 'E#', 'G#'),
 }
 
 
@@ -249,40 +345,58 @@ class Part:
             self.rows.append((name, cells, inst))
 
 
-INTRO = ['Am', 'Am', 'F', 'F', 'C', 'C', 'G', 'G', 'Am', 'F', 'C', 'G', 'Dm', 'F', 'E', 'E']
-DROP = ['Am', 'F', 'C', 'G', 'Am', 'F', 'C', 'G', 'F', 'G', 'Em', 'Am', 'F', 'G', 'E', 'E']
-CLIMAX = ['Am', 'F', 'C', 'G', 'Am', 'F', 'C', 'G', 'Dm', 'Am', 'F', 'G', 'F', 'G', 'E', 'Am']
+INTRO = ['F#m', 'F#m', 'D', 'D', 'A', 'A', 'E', 'E', 'F#m', 'D', 'A', 'E', 'Bm', 'D', 'C#', 'C#']
+DROP = ['F#m', 'D', 'A', 'E', 'F#m', 'D', 'A', 'E', 'D', 'E', 'C#m', 'F#m', 'D', 'E', 'C#', 'C#']
+CLIMAX = ['F#m', 'D', 'A', 'E', 'F#m', 'D', 'A', 'E', 'Bm', 'F#m', 'D', 'E', 'D', 'E', 'C#', 'F#m']
 PROGRESSION = INTRO + DROP + CLIMAX
 ROWS = len(PROGRESSION)
 
 REST = seq('-:16')
+
+# Where the voices that accompany the lead play each chord. The triangle is nearly true
+# from octave 4 up, so the pad stays in octave 3, on the chord tones that the triangle plays
+# 6 to 10 cents flat like the saws (not A3, which it plays true): one tone for the long
+# swells, a second for the groove's later pad notes.
+PAD_TONES = {
+    'F#m': ('F#3', 'C#3'), 'D': ('D3', 'F#3'), 'A': ('E3', 'C#3'), 'E': ('G#3', 'E3'),
+    'Bm': ('F#3', 'D3'), 'C#m': ('E3', 'G#3'), 'C#': ('E#3', 'G#3'),
+}
+# The arpeggio's root per chord: the register where its chord tones on the saw err like
+# the lead's notes.
+ARP_ROOTS = {
+    'F#m': 'F#3', 'D': 'D4', 'A': 'A3', 'E': 'E3', 'Bm': 'B3', 'C#m': 'C#4', 'C#': 'C#3',
+}
+
+
+def arpeggio(chord, text, inst=None):
+    return figure(chord, text, ARP_ROOTS[chord], inst)
 
 
 def bass_part():
     part = Part(0, 'square bass')
     part.add('silent', REST, 'm', 4)
     # rows 4-7: long soft roots, two rows per chord
-    for chord in ('C', 'G'):
-        part.add(f'intro swell {chord}', figure(chord, '0:16', 'A1'), 'bs')
+    for chord in ('A', 'E'):
+        part.add(f'intro swell {chord}', figure(chord, '0:16', 'F#1'), 'bs')
         part.add('intro hold', seq('.:12 -:4'), 'bs')
-    # rows 8-13: eighth-note pulse; rows 14-15: driving sixteenths on E
+    # rows 8-13: eighth-note pulse; rows 14-15: driving sixteenths on the dominant
     for chord in INTRO[8:12]:
-        part.add(f'eighths {chord}', figure(chord, '0:3 - 0:3 - 0:3 - 0:3 -', 'A1'), 'b')
+        part.add(f'eighths {chord}', figure(chord, '0:3 - 0:3 - 0:3 - 0:3 -', 'F#1'), 'b')
     for chord in INTRO[12:14]:
-        part.add(f'pulse {chord}', figure(chord, '0:3 - 0:3 - 0:3 - 0 - 3 -', 'A1'), 'b')
-    part.add('drive E', figure('E', '0 - 0 - 0 - 0 - 0 - 0 - 3 - 3 -', 'A1'), 'b')
-    part.add('drive E rise', figure('E', '0 - 0 - 3 - 3 - 0 - 3 - 0:4', 'A1'), 'b')
+        part.add(f'pulse {chord}', figure(chord, '0:3 - 0:3 - 0:3 - 0 - 3 -', 'F#1'), 'b')
+    part.add('drive C#', figure('C#', '0 - 0 - 0 - 0 - 0 - 0 - 3 - 3 -', 'F#1'), 'b')
+    part.add('drive C# rise', figure('C#', '0 - 0 - 3 - 3 - 0 - 3 - 0:4', 'F#1'), 'b')
     # scene 2: the groove
     groove = '0:3 - 0 - 3 - 0:2 - 0 2 - 3 -'
     for chord in DROP[:14]:
-        part.add(f'groove {chord}', figure(chord, groove, 'A1'), 'b')
-    part.add('groove E', figure('E', groove, 'A1'), 'b')
-    part.add('fill E', figure('E', '0 - 3 - 2 - 0 - 3 2 1 0 3:2 -:2', 'A1'), 'b')
+        part.add(f'groove {chord}', figure(chord, groove, 'F#1'), 'b')
+    part.add('groove C#', figure('C#', groove, 'F#1'), 'b')
+    part.add('fill C#', figure('C#', '0 - 3 - 2 - 0 - 3 2 1 0 3:2 -:2', 'F#1'), 'b')
     # scene 3: busier octaves
     climax = '0 - 3 - 0 - 3 0 - 0 3 - 0 - 2 -'
     for chord in CLIMAX[:15]:
-        part.add(f'climax {chord}', figure(chord, climax, 'A1'), 'b')
-    part.add('last chord', seq('A2/bl:4 -:12'), 'b')
+        part.add(f'climax {chord}', figure(chord, climax, 'F#1'), 'b')
+    part.add('last chord', seq('F#2/bl:4 -:12'), 'b')
     return part
 
 
@@ -291,57 +405,57 @@ def lead_part():
     part.add('silent', REST, 'm', 8)
     # scene 1: the motif in long notes, answered
     intro = [
-        'A4:4 C5:4 E5:6 -:2',
-        'C5:8 A4:6 -:2',
-        'G4:4 C5:4 E5:6 -:2',
-        'D5:8 B4:6 -:2',
+        'F#4:4 A4:4 C#5:6 -:2',
+        'A4:8 F#4:6 -:2',
+        'E4:4 A4:4 C#5:6 -:2',
+        'B4:8 G#4:6 -:2',
         # the picture burns: the line climbs
-        'A4:2 D5:2 F5:4 E5:2 D5:2 A4:4',
-        'A4:2 C5:2 F5:2 A5:2 G5:2 F5:2 E5:2 C5:2',
-        'E5:12 D5:2 B4:2',
-        'G#4:2 B4:2 E5:8 -:4',
+        'F#4:2 B4:2 D5:4 C#5:2 B4:2 F#4:4',
+        'F#4:2 A4:2 D5:2 F#5:2 E5:2 D5:2 C#5:2 A4:2',
+        'C#5:12 B4:2 G#4:2',
+        'E#4:2 G#4:2 C#5:8 -:4',
     ]
     for i, row in enumerate(intro):
         part.add(f'intro {8 + i} {INTRO[8 + i]}', seq(row), 'l')
-    # scene 2: the theme, call (Am F) and response (C G), then a B phrase
+    # scene 2: the theme, call (F#m D) and response (A E), then a B phrase
     theme = [
-        'A4:2 C5:2 E5:4 D5:2 C5:2 D5:2 E5:2',
-        'C5:6 A4:2 C5:4 -:4',
-        'G4:2 C5:2 E5:4 D5:2 C5:2 B4:2 C5:2',
-        'D5:8 B4:4 -:4',
-        'A4:2 C5:2 E5:4 D5:2 C5:2 D5:2 E5:2',
-        'C5:2 A4:2 C5:2 E5:6 -:4',
-        'G5:4 E5:4 D5:2 C5:2 D5:4',
-        'B4:6 G4:2 B4:2 D5:4 -:2',
-        'C5:4 A4:4 C5:2 D5:2 E5:4',
-        'D5:4 B4:4 D5:2 E5:2 G5:4',
-        'E5:4 B4:2 E5:2 G5:2 B5:2 G5:2 E5:2',
-        'A5:2 E5:2 C5:2 A4:2 E5:6 -:2',
-        'F5:4 E5:2 C5:2 A4:4 C5:4',
-        'D5:4 B4:2 G4:2 B4:4 D5:4',
-        'E5:4 G#4:2 B4:2 E5:4 D5:2 B4:2',
-        'G#4:8 -:8',
+        'F#4:2 A4:2 C#5:4 B4:2 A4:2 B4:2 C#5:2',
+        'A4:6 F#4:2 A4:4 -:4',
+        'E4:2 A4:2 C#5:4 B4:2 A4:2 G#4:2 A4:2',
+        'B4:8 G#4:4 -:4',
+        'F#4:2 A4:2 C#5:4 B4:2 A4:2 B4:2 C#5:2',
+        'A4:2 F#4:2 A4:2 C#5:6 -:4',
+        'E5:4 C#5:4 B4:2 A4:2 B4:4',
+        'G#4:6 E4:2 G#4:2 B4:4 -:2',
+        'A4:4 F#4:4 A4:2 B4:2 C#5:4',
+        'B4:4 G#4:4 B4:2 C#5:2 E5:4',
+        'C#5:4 G#4:2 C#5:2 E5:2 G#5:2 E5:2 C#5:2',
+        'F#5:2 C#5:2 A4:2 F#4:2 C#5:6 -:2',
+        'D5:4 C#5:2 A4:2 F#4:4 A4:4',
+        'B4:4 G#4:2 E4:2 G#4:4 B4:4',
+        'C#5:4 E#4:2 G#4:2 C#5:4 B4:2 G#4:2',
+        'E#4:8 -:8',
     ]
     for i, row in enumerate(theme):
         part.add(f'theme {16 + i} {DROP[i]}', seq(row), 'l')
     # scene 3: the theme an octave up where it sits well, then the climax phrase
     climax = [
-        'E5:2 A5:2 E5:2 C5:2 D5:2 C5:2 D5:2 E5:2',
-        'C5:6 A4:2 C5:2 E5:2 F5:4',
-        'G5:2 E5:2 C5:2 E5:2 D5:2 C5:2 B4:2 C5:2',
-        'D5:6 B4:2 G4:2 B4:2 D5:4',
-        'E5:2 A5:2 E5:2 C5:2 D5:2 C5:2 D5:2 E5:2',
-        'C5:6 A4:2 C5:2 F5:2 E5:4',
-        'G5:4 E5:4 G5:4 C5:4',
-        'G4:2 B4:2 D5:4 B4:2 D5:2 E5:4',
-        'D5:2 F5:2 A5:2 F5:2 D5:4 F5:4',
-        'E5:6 C5:2 A4:4 C5:4',
-        'F5:4 A5:4 G5:2 F5:2 E5:2 C5:2',
-        'D5:4 G5:4 B4:4 D5:4',
-        'C5:4 F5:4 E5:6 C5:2',
-        'D5:4 B4:4 D5:4 G4:4',
-        'E5:4 G#4:2 B4:2 D5:4 B4:2 G#4:2',
-        'E5/lf:4 -:12',
+        'C#5:2 F#5:2 C#5:2 A4:2 B4:2 A4:2 B4:2 C#5:2',
+        'A4:6 F#4:2 A4:2 C#5:2 D5:4',
+        'E5:2 C#5:2 A4:2 C#5:2 B4:2 A4:2 G#4:2 A4:2',
+        'B4:6 G#4:2 E4:2 G#4:2 B4:4',
+        'C#5:2 F#5:2 C#5:2 A4:2 B4:2 A4:2 B4:2 C#5:2',
+        'A4:6 F#4:2 A4:2 D5:2 C#5:4',
+        'E5:4 C#5:4 E5:4 A4:4',
+        'E4:2 G#4:2 B4:4 G#4:2 B4:2 C#5:4',
+        'B4:2 D5:2 F#5:2 D5:2 B4:4 D5:4',
+        'C#5:6 A4:2 F#4:4 A4:4',
+        'D5:4 F#5:4 E5:2 D5:2 C#5:2 A4:2',
+        'B4:4 E5:4 G#4:4 B4:4',
+        'A4:4 D5:4 C#5:6 A4:2',
+        'B4:4 G#4:4 B4:4 E4:4',
+        'C#5:4 E#4:2 G#4:2 B4:4 G#4:2 E#4:2',
+        'C#5/lf:4 -:12',
     ]
     for i, row in enumerate(climax):
         part.add(f'climax {32 + i} {CLIMAX[i]}', seq(row), 'l')
@@ -350,33 +464,31 @@ def lead_part():
 
 def pad_part():
     part = Part(2, 'triangle pad and kick')
-    # scene 1: slow swells of the chord's third, two rows per chord
-    for chord in ('Am', 'F', 'C', 'G'):
-        part.add(f'swell {chord}', figure(chord, '1:16', 'A3', 'ps'), 'ps')
+    # scene 1: slow swells, two rows per chord
+    for chord in ('F#m', 'D', 'A', 'E'):
+        part.add(f'swell {chord}', seq(f'{PAD_TONES[chord][0]}/ps:16'), 'ps')
         part.add('swell hold', seq('.:12 -:4'), 'ps')
     # rows 8-9: the pad alone; 10-11 the kick enters on 1, 12-13 on 1 and 3
     for chord in INTRO[8:10]:
-        part.add(f'pad {chord}', figure(chord, '1:14 -:2', 'A3', 'ps'), 'ps')
+        part.add(f'pad {chord}', seq(f'{PAD_TONES[chord][0]}/ps:14 -:2'), 'ps')
     for chord in INTRO[10:12]:
-        third = chord_tone(chord, 1, 'A3')
-        part.add(f'kick 1 {chord}', kick_pad('x...............', third), 'p')
+        part.add(f'kick 1 {chord}', kick_pad('x...............', PAD_TONES[chord][0]), 'p')
     for chord in INTRO[12:14]:
-        third = chord_tone(chord, 1, 'A3')
-        part.add(f'kick 1 3 {chord}', kick_pad('x.......x.......', third), 'p')
-    part.add('four kicks E', kick_pad('x...x...x...x...', None, 'kl'), 'p')
-    part.add('kick build E', kick_pad('x...x...x.x.x.x.', None, 'kl'), 'p')
+        part.add(f'kick 1 3 {chord}', kick_pad('x.......x.......', PAD_TONES[chord][0]), 'p')
+    part.add('four kicks C#', kick_pad('x...x...x...x...', None, 'kl'), 'p')
+    part.add('kick build C#', kick_pad('x...x...x.x.x.x.', None, 'kl'), 'p')
     # scene 2: the groove
     for i, chord in enumerate(DROP[:15]):
-        tones = [chord_tone(chord, 1, 'A3'), chord_tone(chord, 2, 'A3')]
+        first, second = PAD_TONES[chord]
         kicks = 'x.....x...x.....' if i % 2 == 0 else 'x.........x.....'
-        pads = [tones[0], None, tones[1]] if i % 2 == 0 else [tones[0], tones[1]]
+        pads = [first, None, second] if i % 2 == 0 else [first, second]
         part.add(f'groove {chord} {"a" if i % 2 == 0 else "b"}', kick_pad(kicks, pads), 'p')
-    part.add('fill E', kick_pad('x.....x.x.x.x...', None), 'p')
+    part.add('fill C#', kick_pad('x.....x.x.x.x...', None), 'p')
     # scene 3: a kick on every half-time beat and a push before the snare
     for chord in CLIMAX[:15]:
-        tones = [chord_tone(chord, 1, 'A3'), None, chord_tone(chord, 2, 'A3')]
-        part.add(f'beat {chord}', kick_pad('x.....x.x.......', tones), 'p')
-    part.add('last chord', seq('E2/k A1/k - A3/pf:3 -:10'), 'p')
+        first, second = PAD_TONES[chord]
+        part.add(f'beat {chord}', kick_pad('x.....x.x.......', [first, None, second]), 'p')
+    part.add('last chord', seq(f'E2/k A1/k - {PAD_TONES["F#m"][0]}/pf:3 -:10'), 'p')
     return part
 
 
@@ -418,33 +530,33 @@ def arp_part():
     part = Part(4, 'saw arpeggio, second voice')
     # rows 0-7: soft eighths, two rows per chord
     for chord in INTRO[0:8]:
-        part.add(f'intro {chord}', figure(chord, '0 -:3 1 -:3 2 -:3 1 -:3', 'A3', 'as'), 'as')
+        part.add(f'intro {chord}', arpeggio(chord, '0 -:3 1 -:3 2 -:3 1 -:3', 'as'), 'as')
     # rows 8-13: sixteenths
     for chord in INTRO[8:14]:
-        part.add(f'arp {chord}', figure(chord, '0 - 1 - 2 - 3 - 2 - 1 - 0 - 1 -', 'A3'), 'a')
+        part.add(f'arp {chord}', arpeggio(chord, '0 - 1 - 2 - 3 - 2 - 1 - 0 - 1 -'), 'a')
     # row 14-15: climbing faster, the picture collapses
-    part.add('climb E', figure('E', '0 - 1 - 2 - 3 - 1 - 2 - 3 - 4 -', 'A3'), 'a')
-    part.add('collapse E', figure('E', '0 1 2 3 4 5 6 7 6 5 4 3 -:4', 'E3'), 'a')
+    part.add('climb C#', arpeggio('C#', '0 - 1 - 2 - 3 - 1 - 2 - 3 - 4 -'), 'a')
+    part.add('collapse C#', figure('C#', '0 1 2 3 4 5 6 7 6 5 4 3 -:4', 'C#3'), 'a')
     # scene 2: arpeggio, climbing figure
     for chord in DROP[:15]:
-        part.add(f'arp {chord}', figure(chord, '0 - 2 - 3 - 2 - 4 - 3 - 2 - 1 -', 'A3'), 'a')
-    part.add('fill E', figure('E', '3 2 1 0 3 2 1 0 4 3 2 1 4 3 -:2', 'A3'), 'a')
+        part.add(f'arp {chord}', arpeggio(chord, '0 - 2 - 3 - 2 - 4 - 3 - 2 - 1 -'), 'a')
+    part.add('fill C#', arpeggio('C#', '3 2 1 0 3 2 1 0 4 3 2 1 4 3 -:2'), 'a')
     # scene 3: a second voice a third/sixth under the lead, then arpeggios for the ending
     second = [
-        'C5:2 E5:2 C5:2 A4:2 B4:2 A4:2 B4:2 C5:2',
-        'A4:6 F4:2 A4:2 C5:2 C5:4',
-        'E5:2 C5:2 G4:2 C5:2 B4:2 G4:2 G4:2 G4:2',
-        'B4:6 G4:2 D4:2 G4:2 B4:4',
-        'C5:2 E5:2 C5:2 A4:2 B4:2 A4:2 B4:2 C5:2',
-        'A4:6 F4:2 A4:2 C5:2 C5:4',
-        'E5:4 C5:4 E5:4 G4:4',
-        'D4:2 G4:2 B4:4 G4:2 B4:2 C5:4',
+        'A4:2 C#5:2 A4:2 F#4:2 G#4:2 F#4:2 G#4:2 A4:2',
+        'F#4:6 D4:2 F#4:2 A4:2 A4:4',
+        'C#5:2 A4:2 E4:2 A4:2 G#4:2 E4:2 E4:2 E4:2',
+        'G#4:6 E4:2 B3:2 E4:2 G#4:4',
+        'A4:2 C#5:2 A4:2 F#4:2 G#4:2 F#4:2 G#4:2 A4:2',
+        'F#4:6 D4:2 F#4:2 A4:2 A4:4',
+        'C#5:4 A4:4 C#5:4 E4:4',
+        'B3:2 E4:2 G#4:4 E4:2 G#4:2 A4:4',
     ]
     for i, row in enumerate(second):
         part.add(f'second {32 + i} {CLIMAX[i]}', seq(row), 'v')
     for chord in CLIMAX[8:15]:
-        part.add(f'arp up {chord}', figure(chord, '0 1 2 3 4 5 4 3 2 1 0 1 2 3 4 5', 'A3'), 'a')
-    part.add('last chord', seq('C5/af:4 -:12'), 'a')
+        part.add(f'arp up {chord}', arpeggio(chord, '0 1 2 3 4 5 4 3 2 1 0 1 2 3 4 5'), 'a')
+    part.add('last chord', seq('A4/af:4 -:12'), 'a')
     return part
 
 
@@ -462,6 +574,67 @@ SECTIONS = {0: 'scene 1: metaballs, the intro builds',
             40: 'climax phrase',
             47: 'last chord, released to silence'}
 
+
+
+# ---------------------------------------------------------------------------------------
+# Tuning: how far apart the pitched voices that sound together are. A voice sounds in a
+# tick from its note-on until its note-off, and after it for as long as its release lasts
+# through the whole tick. Notes heard under 100 Hz (the kick, the bass's low roots) are left
+# out: there a few cents are not heard as a sour interval. In each tick with two or more
+# voices the spread is the sharpest voice's cents minus the flattest's.
+
+TUNING_FLOOR_HZ = 100.0
+SOUR_CENTS = 15.0
+TICK_SECONDS = 2756 / SAMPLE_RATE
+
+
+class TuningFigure:
+    def __init__(self, spreads):
+        self.ticks = len(spreads)
+        self.mean = sum(spreads) / len(spreads) if spreads else 0.0
+        self.worst = max(spreads, default=0.0)
+        self.sour_share = sum(s > SOUR_CENTS for s in spreads) / len(spreads) if spreads else 0.0
+
+    def report(self):
+        return (f'tuning: {self.ticks} ticks with two or more pitched voices; '
+                f'mean spread {self.mean:.2f} cents, worst {self.worst:.1f}, '
+                f'{100 * self.sour_share:.1f} % over {SOUR_CENTS:g} cents')
+
+
+def sounding_pitches(part):
+    """The pitch the part's voice sounds in each tick of the song (None when silent)."""
+    kit = KITS[part.channel]
+    pitches = []
+    pitch, released_at, release = None, None, 0.0
+    for row, (_, cells, default_inst) in enumerate(part.rows):
+        in_force = kit[default_inst]   # each pattern starts with its own instrument's envelope
+        for tick, cell in enumerate(cells):
+            now = row * TICKS_PER_ROW + tick
+            if cell == OFF:
+                if pitch is not None and released_at is None:
+                    released_at, release = now, in_force.release
+            elif cell != HOLD:
+                pitch, released_at, in_force = cell.pitch, None, kit[cell.inst]
+            if released_at is not None and (now - released_at + 1) * TICK_SECONDS >= release:
+                pitch = None
+            pitches.append(pitch)
+    return pitches
+
+
+def tuning_figure(parts):
+    voices = [(OSCILLATORS[part.channel], sounding_pitches(part))
+              for part in parts if part.channel in OSCILLATORS]
+    spreads = []
+    for tick in range(ROWS * TICKS_PER_ROW):
+        cents = []
+        for oscillator, pitches in voices:
+            if pitches[tick] is not None:
+                _, _, heard, off = played_pitch(oscillator, pitches[tick])
+                if heard >= TUNING_FLOOR_HZ:
+                    cents.append(off)
+        if len(cents) >= 2:
+            spreads.append(max(cents) - min(cents))
+    return TuningFigure(spreads)
 
 # ---------------------------------------------------------------------------------------
 # Writing the files.
@@ -534,8 +707,7 @@ def check_start(channel, cells, default_inst):
         raise ValueError(f'channel {channel} would sound before its first note')
 
 
-def build():
-    parts = [make() for make in PARTS]
+def build(parts):
     pattern_text = ['/ korvane: patterns, written by',
                     '/ tools/compose_korvane.py (edit the score',
                     '/ there). Each pattern: its name, its 16',
@@ -594,11 +766,18 @@ def main(argv):
     default = pathlib.Path(__file__).resolve().parent.parent / 'res'
     parser.add_argument('--out', type=pathlib.Path, default=default,
                         help='folder for korvane.sng and korvane.pat')
+    parser.add_argument('--pitch-table', action='store_true',
+                        help='print the pitch each oscillator plays for each note; write nothing')
     args = parser.parse_args(argv)
-    song, patterns = build()
+    if args.pitch_table:
+        sys.stdout.write(pitch_table())
+        return 0
+    parts = [make() for make in PARTS]
+    song, patterns = build(parts)
     args.out.mkdir(parents=True, exist_ok=True)
     (args.out / 'korvane.sng').write_text(song)
     (args.out / 'korvane.pat').write_text(patterns)
+    print(tuning_figure(parts).report())
     return 0
 
 
