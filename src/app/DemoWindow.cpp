@@ -45,10 +45,9 @@ std::string glVersionText()
 
 }  // namespace
 
-DemoWindow::DemoWindow(unsigned int frameRateLimit)
+DemoWindow::DemoWindow(unsigned int frameRateLimit, sf::Uint32 style)
     : displayCheck(connectToDisplay()),
-      window(sf::VideoMode(1280, 720, 32), "Morvanta 2015 - Team quillon", sf::Style::Fullscreen,
-             demoContextSettings())
+      window(sf::VideoMode(1280, 720, 32), "Morvanta 2015 - Team quillon", style, demoContextSettings())
 {
     XCloseDisplay(displayCheck);
     displayCheck = nullptr;

@@ -14,10 +14,11 @@ public:
 };
 
 // The demo's full-screen 1280 x 720 window with a current OpenGL 3.3 core context (24 depth
-// bits) and its entry points loaded. A frame-rate limit of 0 means none.
+// bits) and its entry points loaded. A frame-rate limit of 0 means none. Tools that want a
+// 1280 x 720 window on the desktop instead (the studio) pass another window style.
 class DemoWindow {
 public:
-    explicit DemoWindow(unsigned int frameRateLimit);
+    explicit DemoWindow(unsigned int frameRateLimit, sf::Uint32 style = sf::Style::Fullscreen);
     ~DemoWindow();
     DemoWindow(const DemoWindow&) = delete;
     DemoWindow& operator=(const DemoWindow&) = delete;

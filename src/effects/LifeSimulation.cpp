@@ -32,10 +32,7 @@ LifeSimulation::LifeSimulation(const std::string& lifeVertexPath, const std::str
         ShaderObject shadeFragmentShader(shadeFragmentPath, GL_FRAGMENT_SHADER);
         std::vector<ShaderObject*> shadeShaders{&shadeVertexShader, &shadeFragmentShader};
         shadeProgram = ShaderProgram(shadeShaders);
-
-        gameTextureLocation = glGetUniformLocation(lifeProgram.name, "gameTexture");
-        shadeTextureLocation = glGetUniformLocation(shadeProgram.name, "shadeTexture");
-        aspectRatioLocation = glGetUniformLocation(shadeProgram.name, "aspectRatio");
+        lookUpLocations();
 
         glGenTextures(1, &stateTexture);
         glBindTexture(GL_TEXTURE_2D, stateTexture);
@@ -52,6 +49,25 @@ LifeSimulation::~LifeSimulation()
     { ShaderProgram released(std::move(lifeProgram)); }
     if (stateTexture != 0)
         glDeleteTextures(1, &stateTexture);
+}
+
+void LifeSimulation::replaceLifeProgram(ShaderProgram&& linked)
+{
+    lifeProgram = std::move(linked);
+    lookUpLocations();
+}
+
+void LifeSimulation::replaceShadeProgram(ShaderProgram&& linked)
+{
+    shadeProgram = std::move(linked);
+    lookUpLocations();
+}
+
+void LifeSimulation::lookUpLocations()
+{
+    gameTextureLocation = glGetUniformLocation(lifeProgram.name, "gameTexture");
+    shadeTextureLocation = glGetUniformLocation(shadeProgram.name, "shadeTexture");
+    aspectRatioLocation = glGetUniformLocation(shadeProgram.name, "aspectRatio");
 }
 
 void LifeSimulation::step(GLuint quadBuffer, const RenderTarget& target, GLuint quadVertexArray)

@@ -29,10 +29,18 @@ public:
     // Shades the target's grid onto the window. Relies on the vertex array `step` left bound.
     void draw(GLuint quadBuffer, const RenderTarget& target, float aspectRatio);
 
+    // Put a program linked from a new version of a shader pair in place of the current one and
+    // look the uniforms up again. The grid and the state texture are left as they are.
+    void replaceLifeProgram(ShaderProgram&& linked);
+    void replaceShadeProgram(ShaderProgram&& linked);
+
     ShaderProgram lifeProgram;
     ShaderProgram shadeProgram;
     GLint gameTextureLocation = -1;
     GLint shadeTextureLocation = -1;
     GLint aspectRatioLocation = -1;
     GLuint stateTexture = 0;
+
+private:
+    void lookUpLocations();
 };

@@ -3,6 +3,7 @@
 #include "gl/ShaderObject.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -85,13 +86,23 @@ Metaballs::Metaballs(std::mt19937& engine, const std::string& vertexPath, const 
     ShaderObject fragmentShader(fragmentPath, GL_FRAGMENT_SHADER);
     std::vector<ShaderObject*> shaders{&vertexShader, &fragmentShader};
     program = ShaderProgram(shaders);
+    lookUpLocations();
 
+    setCamera({2.0f, 0.5f, 2.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+}
+
+void Metaballs::replaceProgram(ShaderProgram&& linked)
+{
+    program = std::move(linked);
+    lookUpLocations();
+}
+
+void Metaballs::lookUpLocations()
+{
     aspectRatioLocation = glGetUniformLocation(program.name, "aspectRatio");
     ballPosLocation = glGetUniformLocation(program.name, "ballPos");
     cameraPositionLocation = glGetUniformLocation(program.name, "cameraPosition");
     cameraOrientationLocation = glGetUniformLocation(program.name, "cameraOrientation");
-
-    setCamera({2.0f, 0.5f, 2.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
 }
 
 void Metaballs::setCamera(const Eigen::Vector3f& eye, const Eigen::Vector3f& target, const Eigen::Vector3f& up)

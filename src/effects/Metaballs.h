@@ -41,6 +41,10 @@ public:
     // quad buffer bound to GL_ARRAY_BUFFER; relies on a bound vertex array with attribute 0 on.
     void draw(float time, float aspect, GLuint quadBuffer);
 
+    // Puts a program linked from a new version of the shader pair in place of the current one
+    // and looks its uniforms up; the waves and the camera stay as they are.
+    void replaceProgram(ShaderProgram&& linked);
+
     // cameraOrientation gets the columns forward, right, up.
     void setCamera(const Eigen::Vector3f& eye, const Eigen::Vector3f& target, const Eigen::Vector3f& up);
 
@@ -62,4 +66,7 @@ public:
     GLint ballPosLocation = -1;
     GLint cameraPositionLocation = -1;
     GLint cameraOrientationLocation = -1;
+
+private:
+    void lookUpLocations();
 };

@@ -2,6 +2,7 @@
 
 #include "gl/ShaderObject.h"
 
+#include <utility>
 #include <vector>
 
 Pixelizer::Pixelizer(const std::string& vertexPath, const std::string& fragmentPath)
@@ -10,7 +11,17 @@ Pixelizer::Pixelizer(const std::string& vertexPath, const std::string& fragmentP
     ShaderObject fragmentShader(fragmentPath, GL_FRAGMENT_SHADER);
     std::vector<ShaderObject*> shaders{&vertexShader, &fragmentShader};
     program = ShaderProgram(shaders);
+    lookUpLocations();
+}
 
+void Pixelizer::replaceProgram(ShaderProgram&& linked)
+{
+    program = std::move(linked);
+    lookUpLocations();
+}
+
+void Pixelizer::lookUpLocations()
+{
     frameTextureLocation = glGetUniformLocation(program.name, "frameTexture");
     imageBurnLocation = glGetUniformLocation(program.name, "imageBurn");
     pixelBurnLocation = glGetUniformLocation(program.name, "pixelBurn");

@@ -21,10 +21,17 @@ public:
     // `texture` bound to unit 0 (the active unit) and the quad buffer bound.
     void draw(GLuint quadBuffer, GLuint texture, float imageBurn, float pixelBurn);
 
+    // Puts a program linked from a new version of the shader pair in place of the current one
+    // and looks its uniforms up.
+    void replaceProgram(ShaderProgram&& linked);
+
     ShaderProgram program;
     GLint frameTextureLocation = -1;
     GLint imageBurnLocation = -1;
     GLint pixelBurnLocation = -1;
     GLint xDivsLocation = -1;
     GLint yDivsLocation = -1;
+
+private:
+    void lookUpLocations();
 };

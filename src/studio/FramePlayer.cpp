@@ -1,0 +1,82 @@
+#include "studio/FramePlayer.h"
+
+#include "studio/FrameTimeline.h"
+
+namespace {
+
+constexpr int lastGeneration = lastFrame - lifeSeedFrame;
+
+}  // namespace
+
+FramePlayer::FramePlayer(Show& show) : show(show), snapshots(snapshotInterval, lastGeneration) {}
+
+void FramePlayer::draw(int frame)
+{
+    frame = clampToShow(frame);
+    // Playing on, every GL setting is as the demo has it at this frame; after a jump back (or a
+    // redraw) a frame of an earlier scene would inherit the torus scene's settings.
+    if (lastDrawn == unknown || frame <= lastDrawn)
+        resetToFreshState();
+    if (frame > lifeSeedFrame)
+        bringLifeTo(frame - lifeSeedFrame - 1);
+    show.drawFrame(clockAtFrame(frame));
+    lastDrawn = frame;
+    heldGeneration = frame >= lifeSeedFrame ? frame - lifeSeedFrame : unknown;
+    if (heldGeneration != unknown)
+        snapshots.saveIfDue(heldGeneration, show.lifeTarget, show.lifeSimulation);
+}
+
+void FramePlayer::forgetLifeHistory()
+{
+    snapshots.clear();
+    heldGeneration = unknown;
+}
+
+void FramePlayer::bringLifeTo(int generation)
+{
+    const bool canStepOn = heldGeneration != unknown && heldGeneration <= generation;
+    const int snapshot = snapshots.latestAtOrBefore(generation);
+    if (!canStepOn || snapshot > heldGeneration) {
+        if (snapshot >= 0) {
+            snapshots.restore(snapshot, show.lifeTarget, show.lifeSimulation);
+            heldGeneration = snapshot;
+        } else {
+            drawSeed();
+        }
+    }
+    while (heldGeneration < generation)
+        stepLife();
+}
+
+// Frame 800 drawn again leaves its 32 x 32 metaballs picture, generation 0, in the Life target.
+// The picture on the window is drawn over by the frame that follows.
+void FramePlayer::drawSeed()
+{
+    resetToFreshState();
+    show.drawFrame(clockAtFrame(lifeSeedFrame));
+    heldGeneration = 0;
+    snapshots.saveIfDue(0, show.lifeTarget, show.lifeSimulation);
+}
+
+void FramePlayer::stepLife()
+{
+    show.lifeSimulation.step(show.quad.quadBuffer, show.lifeTarget, show.quad.quadVertexArray);
+    ++heldGeneration;
+    ++stepsReplayed;
+    snapshots.saveIfDue(heldGeneration, show.lifeTarget, show.lifeSimulation);
+}
+
+// The settings the show's frames rely on, as a new context and Show leave them: the quad's
+// vertex array bound, no depth test, no culling, the initial clear colour, the window's
+// framebuffer and viewport, texture unit 0.
+void FramePlayer::resetToFreshState()
+{
+    glBindVertexArray(show.quad.quadVertexArray);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 1280, 720);
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(0);
+}

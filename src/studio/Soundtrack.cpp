@@ -1,0 +1,86 @@
+#include "studio/Soundtrack.h"
+
+#include "studio/FrameTimeline.h"
+
+#include <utility>
+
+Soundtrack::Soundtrack(std::string songPath, std::string patternPath, bool withStream)
+    : songPath(std::move(songPath)), patternPath(std::move(patternPath)),
+      song(render(this->songPath, this->patternPath))
+{
+    if (withStream)
+        stream.emplace(song.get());
+}
+
+Soundtrack::~Soundtrack() = default;
+
+std::unique_ptr<Synthesizer> Soundtrack::render(const std::string& songPath, const std::string& patternPath)
+{
+    auto synthesizer = std::make_unique<Synthesizer>();
+    synthesizer->loadSong(songPath, patternPath);
+    synthesizer->renderSongs();
+    synthesizer->selectSong(0);
+    return synthesizer;
+}
+
+bool Soundtrack::reload()
+{
+    std::unique_ptr<Synthesizer> fresh = render(songPath, patternPath);
+    if (fresh->renderedSongs.empty())
+        return false;
+    if (stream) {
+        const std::int64_t position = playedMicroseconds();
+        stream->stop();  // joins the streaming thread, which reads the old song
+        stream->synthesizer = fresh.get();
+        stream->setPlayingOffset(sf::microseconds(position));
+    }
+    song = std::move(fresh);
+    return true;
+}
+
+int Soundtrack::rowAtFrame(int frame) const
+{
+    if (song->tempos.empty())
+        return 0;
+    const auto samplesPerTick = static_cast<std::int64_t>(15.0 / song->tempos[0] * song->sampleRate);
+    const std::int64_t samplesPerRow = samplesPerTick * Synthesizer::ticksPerRow;
+    return samplesPerRow > 0 ? static_cast<int>(static_cast<std::int64_t>(frame) * samplesPerFrame / samplesPerRow) : 0;
+}
+
+int Soundtrack::rowCount() const
+{
+    return song->songs.empty() ? 0 : static_cast<int>(song->songs[0].size());
+}
+
+void Soundtrack::playFrom(std::int64_t microseconds)
+{
+    if (!stream)
+        return;
+    moveTo(microseconds);
+    stream->play();
+}
+
+void Soundtrack::stop()
+{
+    if (stream)
+        stream->stop();
+}
+
+void Soundtrack::moveTo(std::int64_t microseconds)
+{
+    if (!stream)
+        return;
+    // Stopped first, so that the seek only positions the stream and play() starts it afresh.
+    stream->stop();
+    stream->setPlayingOffset(sf::microseconds(microseconds));
+}
+
+bool Soundtrack::playing() const
+{
+    return stream && stream->getStatus() == sf::SoundSource::Playing;
+}
+
+std::int64_t Soundtrack::playedMicroseconds() const
+{
+    return stream ? stream->getPlayingOffset().asMicroseconds() : 0;
+}

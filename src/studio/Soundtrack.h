@@ -1,0 +1,49 @@
+#pragma once
+
+#include "studio/MasterClock.h"
+#include "studio/SeekableAudio.h"
+#include "synth/Synthesizer.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The studio's music: the song rendered from its two files as the demo renders it, and, when a
+// sound device is there, a stream that plays it from any position. Without a stream the clock
+// methods do nothing and playing() is false.
+class Soundtrack : public ClockSound {
+public:
+    Soundtrack(std::string songPath, std::string patternPath, bool withStream);
+    ~Soundtrack() override;
+    Soundtrack(const Soundtrack&) = delete;
+    Soundtrack& operator=(const Soundtrack&) = delete;
+
+    // Reads and renders both files again (the reader reports bad data as FILE:LINE messages and
+    // the renderer prints the song's size and length). On success the new song replaces the old
+    // one and the stream is left stopped at the position it had; the caller restarts it. When
+    // no song could be made (a file cannot be opened), the old song stays and false is returned.
+    bool reload();
+
+    bool hasStream() const { return stream.has_value(); }
+    const Synthesizer& synthesizer() const { return *song; }
+    // The song row heard at `frame` (counted from 0), and the number of rows.
+    int rowAtFrame(int frame) const;
+    int rowCount() const;
+
+    void playFrom(std::int64_t microseconds) override;
+    void stop() override;
+    bool playing() const override;
+    std::int64_t playedMicroseconds() const override;
+
+    // Moves the stream's position without playing (so that it waits where the studio stands).
+    void moveTo(std::int64_t microseconds);
+
+private:
+    static std::unique_ptr<Synthesizer> render(const std::string& songPath, const std::string& patternPath);
+
+    std::string songPath;
+    std::string patternPath;
+    std::unique_ptr<Synthesizer> song;
+    std::optional<SeekableAudio> stream;  // declared after the song: destroyed before it
+};

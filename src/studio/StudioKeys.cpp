@@ -1,0 +1,44 @@
+#include "studio/StudioKeys.h"
+
+std::optional<StudioCommand> commandForKey(sf::Keyboard::Key key)
+{
+    switch (key) {
+    case sf::Keyboard::Space:
+        return StudioCommand::TogglePause;
+    case sf::Keyboard::Left:
+        return StudioCommand::BackOneSecond;
+    case sf::Keyboard::Right:
+        return StudioCommand::ForwardOneSecond;
+    case sf::Keyboard::Down:
+        return StudioCommand::BackTenSeconds;
+    case sf::Keyboard::Up:
+        return StudioCommand::ForwardTenSeconds;
+    case sf::Keyboard::PageUp:
+        return StudioCommand::PreviousSceneStart;
+    case sf::Keyboard::PageDown:
+        return StudioCommand::NextSceneStart;
+    case sf::Keyboard::Home:
+        return StudioCommand::FirstFrame;
+    case sf::Keyboard::End:
+        return StudioCommand::LastFrame;
+    case sf::Keyboard::Comma:
+        return StudioCommand::PreviousFrame;
+    case sf::Keyboard::Period:
+        return StudioCommand::NextFrame;
+    case sf::Keyboard::L:
+        return StudioCommand::ToggleLoop;
+    case sf::Keyboard::R:
+        return StudioCommand::ReloadAll;
+    case sf::Keyboard::Escape:
+        return StudioCommand::Quit;
+    default:
+        return std::nullopt;
+    }
+}
+
+const char* studioKeyHelp()
+{
+    return "Keys: Space pause/play | Left/Right 1 s back/forward | Down/Up 10 s back/forward\n"
+           "      Page Up/Page Down previous/next scene start | Home/End first/last frame\n"
+           "      , and . one frame back/forward (pauses) | L loop the scene | R reload all files | Esc quit\n";
+}

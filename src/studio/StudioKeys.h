@@ -1,0 +1,15 @@
+#pragma once
+
+#include "studio/StudioCommand.h"
+
+#include <SFML/Window/Keyboard.hpp>
+
+#include <optional>
+
+// The studio's keys: Space pause/resume; Left/Right one second back/forward; Up/Down ten
+// seconds forward/back; Page Up/Page Down the previous/next scene start; Home/End the first/last
+// frame; comma/period one frame back/forward; L loop the scene; R reload every file; Escape quit.
+std::optional<StudioCommand> commandForKey(sf::Keyboard::Key key);
+
+// The same, as a few lines for the terminal.
+const char* studioKeyHelp();

@@ -1,0 +1,47 @@
+#include "studio/StudioTitle.h"
+
+#include "studio/FrameTimeline.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* sceneName(Scene scene)
+{
+    switch (scene) {
+    case Scene::Metaballs:
+        return "scene 1 metaballs";
+    case Scene::Life:
+        return "scene 2 Life";
+    case Scene::Torus:
+        return "scene 3 torus";
+    case Scene::End:
+        break;
+    }
+    return "end";
+}
+
+}  // namespace
+
+std::string studioTitle(const StudioStatus& status)
+{
+    // Past the end of the music (a shortened song, or the last frames) there is no row.
+    char row[24] = "-";
+    if (status.songRow < status.songRows)
+        std::snprintf(row, sizeof row, "%d", status.songRow + 1);
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers, "Morvanta studio | frame %d | clock %.3f | row %s/%d | %s | %d fps",
+                  status.frame, clockAtFrame(status.frame), row, status.songRows,
+                  sceneName(sceneOfFrame(status.frame)), status.framesPerSecond);
+    std::string title = numbers;
+    if (status.paused)
+        title += " | paused";
+    if (status.looping)
+        title += " | loop";
+    if (!status.failingFiles.empty()) {
+        title += " | FAILING";
+        for (const std::string& file : status.failingFiles)
+            title += " " + file;
+    }
+    return title;
+}

@@ -1,0 +1,37 @@
+// demo-studio: the show in a window with its music, from any frame, rebuilt whenever one of its
+// shader or song files changes. See studioUsage() for the command line and README.md for the keys.
+#include "app/StartupError.h"
+#include "studio/Studio.h"
+#include "studio/StudioKeys.h"
+#include "studio/StudioOptions.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    StudioOptions options;
+    try {
+        options = parseStudioArguments(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const StudioArgumentError& error) {
+        std::cerr << "demo-studio: " << error.what() << "\n\n" << studioUsage();
+        return 2;
+    }
+    if (options.showHelp) {
+        std::cout << studioUsage() << "\n" << studioKeyHelp();
+        return 0;
+    }
+    bool started = false;
+    try {
+        Studio studio(options);
+        started = true;
+        std::cout << studioKeyHelp() << std::flush;
+        studio.run();
+    } catch (...) {
+        std::cerr << (started ? "demo-studio stopped: " : "demo-studio cannot start: ")
+                  << describeCurrentException() << std::endl;
+        return 1;
+    }
+    return 0;
+}
