@@ -40,15 +40,20 @@ void Show::drawMetaballsScene(double clock)
     metaballs.draw(time, wideAspect, quad.quadBuffer);
     frameTarget.unbind();
 
-    lifeTarget.bind();
-    metaballs.draw(time, 1.0f, quad.quadBuffer);
-    lifeTarget.unbind();
+    drawLifeSeed(clock);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
     const float imageBurn = imageBurnAt(clock);
     const float pixelBurn = pixelBurnAt(clock);
     pixelizer.draw(quad.quadBuffer, frameTarget.texture, imageBurn, pixelBurn);
+}
+
+void Show::drawLifeSeed(double clock)
+{
+    lifeTarget.bind();
+    metaballs.draw(static_cast<float>(clock), 1.0f, quad.quadBuffer);
+    lifeTarget.unbind();
 }
 
 void Show::drawLifeScene()

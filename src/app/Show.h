@@ -22,6 +22,11 @@ public:
     // Draws the frame for `clock` into the window's framebuffer (nothing at Scene::End).
     void drawFrame(double clock);
 
+    // The 32 x 32 metaballs picture of `clock` into lifeTarget, as every frame of scene 1 draws
+    // it; the one of the last frame is the Life scene's first generation. Relies on the quad's
+    // vertex array being bound, and leaves the window's framebuffer bound.
+    void drawLifeSeed(double clock);
+
     std::mt19937 randomEngine{53236};
     RenderTarget frameTarget{1280, 720};
     RenderTarget lifeTarget{32, 32};

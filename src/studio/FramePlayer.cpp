@@ -48,12 +48,11 @@ void FramePlayer::bringLifeTo(int generation)
         stepLife();
 }
 
-// Frame 800 drawn again leaves its 32 x 32 metaballs picture, generation 0, in the Life target.
-// The picture on the window is drawn over by the frame that follows.
+// Generation 0 is the 32 x 32 metaballs picture of frame 800, drawn as that frame draws it.
 void FramePlayer::drawSeed()
 {
     resetToFreshState();
-    show.drawFrame(clockAtFrame(lifeSeedFrame));
+    show.drawLifeSeed(clockAtFrame(lifeSeedFrame));
     heldGeneration = 0;
     snapshots.saveIfDue(0, show.lifeTarget, show.lifeSimulation);
 }

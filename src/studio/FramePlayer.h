@@ -10,7 +10,8 @@
 // n - 800 of the automaton, which starts from the 32 x 32 metaballs picture of frame 800; so
 // before the frame is drawn the Life target must hold generation n - 801. The player knows which
 // generation the target holds and gets there the cheapest way: stepping on from it, or from the
-// nearest snapshot, or from the seed (frame 800 drawn again). Snapshots are saved on the way.
+// nearest snapshot, or from the seed (frame 800's small metaballs picture drawn again).
+// Snapshots are saved on the way.
 //
 // A frame after a jump back also starts from the GL state a fresh show has, not the state the
 // torus scene leaves (depth test and culling on, no vertex array bound).

@@ -15,7 +15,9 @@ void MasterClock::start(int frame)
 {
     lastPosition = microsecondsAtFrame(frame);
     lastPositionWall = wallClock();
-    lastReport = -1;
+    // The stream reports the start position until its first mixing period has played.
+    lastReport = lastPosition;
+    lastReportWall = lastPositionWall;
     isRunning = true;
     followingSound = sound != nullptr;
     if (sound != nullptr)

@@ -27,6 +27,8 @@ public:
 
     bool hasStream() const { return stream.has_value(); }
     const Synthesizer& synthesizer() const { return *song; }
+    // The synthesizer the stream takes its samples from; null without a stream.
+    const Synthesizer* streamSource() const { return stream ? stream->synthesizer : nullptr; }
     // The song row heard at `frame` (counted from 0), and the number of rows.
     int rowAtFrame(int frame) const;
     int rowCount() const;

@@ -129,6 +129,7 @@ void Studio::seek(int frame)
 
 void Studio::reloadChangedFiles()
 {
+    window.window.setActive(true);
     bool songChanged = false;
     std::vector<int> pairsChanged;
     std::string songReason;
@@ -150,6 +151,7 @@ void Studio::reloadChangedFiles()
 
 void Studio::reloadAllFiles()
 {
+    window.window.setActive(true);
     watcher.changedFiles();  // what is reloaded now is not reloaded again on the next check
     for (int pair = 0; pair < static_cast<int>(shaders.pairs().size()); ++pair)
         reloadShaderPair(pair, "reload asked for");
@@ -196,6 +198,7 @@ void Studio::reloadSong(const std::string& reason)
 
 void Studio::drawCurrentFrame()
 {
+    window.window.setActive(true);
     player.draw(transport.frame());
     shownFrame = transport.frame();
 }

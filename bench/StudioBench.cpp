@@ -1,0 +1,102 @@
+// How long the studio takes to show a frame after a seek: the frame drawn exactly as the demo
+// draws it when playing from frame 0, which for scenes 2 and 3 means replaying the automaton
+// from its seed or from a snapshot. Each seek ends with glFinish, so the software rasterizer's
+// work is inside the time.
+//
+// BM_SeekToFrame/from:0/to:2400/cold:1 is the worst case: no snapshot yet (the studio has just
+// started, or a metaballs or Life shader has just changed), the last frame, all 1599 earlier
+// generations replayed. cold:0 is the same seek once the snapshots exist.
+
+#include "app/DemoWindow.h"
+#include "app/Show.h"
+#include "studio/FramePlayer.h"
+
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct SeekScreen {
+    DemoWindow window{0};
+    Show show;
+    FramePlayer player{show};
+};
+
+SeekScreen* seekScreen(benchmark::State& state)
+{
+    static std::string failure;
+    static std::unique_ptr<SeekScreen> screen = []() -> std::unique_ptr<SeekScreen> {
+        try {
+            return std::make_unique<SeekScreen>();
+        } catch (const std::exception& error) {
+            failure = error.what();
+        } catch (const char* error) {
+            failure = std::string("a shader file failed: ") + error;
+        }
+        return nullptr;
+    }();
+    if (!screen) {
+        state.SkipWithError(failure.c_str());
+        return nullptr;
+    }
+    screen->window.window.setActive(true);
+    return screen.get();
+}
+
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+void BM_SeekToFrame(benchmark::State& state)
+{
+    SeekScreen* screen = seekScreen(state);
+    if (screen == nullptr)
+        return;
+    const int from = static_cast<int>(state.range(0));
+    const int to = static_cast<int>(state.range(1));
+    const bool cold = state.range(2) != 0;
+    double cpu = 0.0;
+    long replayed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (cold)
+            screen->player.forgetLifeHistory();
+        screen->player.draw(from);
+        glFinish();
+        const long stepsBefore = screen->player.replayedSteps();
+        const double cpuStart = processCpuSeconds();
+        state.ResumeTiming();
+
+        screen->player.draw(to);
+        glFinish();
+
+        state.PauseTiming();
+        cpu += processCpuSeconds() - cpuStart;
+        replayed += screen->player.replayedSteps() - stepsBefore;
+        state.ResumeTiming();
+    }
+    const auto seeks = static_cast<double>(state.iterations());
+    // The rasterizer's threads count in the process's CPU time, which other processes' load
+    // disturbs less than the wall-clock time.
+    state.counters["cpu_ms"] = seeks > 0 ? 1e3 * cpu / seeks : 0.0;
+    state.counters["steps"] = seeks > 0 ? static_cast<double>(replayed) / seeks : 0.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_SeekToFrame)
+    ->ArgNames({"from", "to", "cold"})
+    ->Args({0, 2400, 1})
+    ->Args({0, 2400, 0})
+    ->Args({2400, 1601, 0})
+    ->Args({2400, 800, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);

@@ -1,0 +1,194 @@
+#include "capture/FrameReader.h"
+#include "studio/FrameTimeline.h"
+#include "studio/Studio.h"
+#include "support/DisplayConnection.h"
+#include "support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Picture = std::vector<std::uint8_t>;
+
+void write(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A pixelizer that ignores its picture: the whole window magenta.
+const char* magentaPixelizer = R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
+)";
+
+// Metaballs replaced by diagonal stripes: another first generation for the automaton.
+const char* stripedMetaballs = R"(#version 330 core
+out vec4 fragColor;
+void main()
+{
+    vec2 p = floor(gl_FragCoord.xy);
+    fragColor = vec4(mod(p.x + 2.0 * p.y, 3.0) < 1.0 ? 1.0 : 0.05, 0.4, 0.2, 1.0);
+}
+)";
+
+// The studio runs in a copy of the show's files, which the tests edit, as its working directory.
+class StudioReloadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "studio tests need an X display: run them under xvfb-run";
+        ASSERT_TRUE(holdDisplayConnection());
+        const fs::path source(DEMO_SOURCE_DIR);
+        fs::create_directories(files.path / "src");
+        fs::create_directories(files.path / "res");
+        for (const fs::directory_entry& entry : fs::directory_iterator(source / "src"))
+            if (entry.path().extension() == ".glsl")
+                fs::copy_file(entry.path(), files.path / "src" / entry.path().filename());
+        for (const char* song : {"res/korvane.sng", "res/korvane.pat"})
+            fs::copy_file(source / song, files.path / song);
+        previousDirectory = fs::current_path();
+        fs::current_path(files.path);
+    }
+
+    void TearDown() override
+    {
+        if (!previousDirectory.empty())
+            fs::current_path(previousDirectory);
+    }
+
+    static StudioOptions pausedAt(int frame)
+    {
+        StudioOptions options;
+        options.startFrame = frame;
+        options.paused = true;
+        return options;
+    }
+
+    // The picture of the studio's current frame.
+    Picture picture(Studio& studio)
+    {
+        studio.drawCurrentFrame();
+        return reader.readUpright();
+    }
+
+    // Edits a file in place. The watcher compares sizes and times in nanoseconds, so an edit
+    // is seen however soon it follows the previous one.
+    void edit(const std::string& path, const std::string& text) { write(files.path / path, text); }
+
+    TempDirectory files;
+    fs::path previousDirectory;
+    FrameReader reader{1280, 720};
+};
+
+TEST_F(StudioReloadTest, ABrokenShaderKeepsTheLastGoodPictureAndAFixBringsTheNewOne)
+{
+    Studio studio(pausedAt(700));
+    const Picture before = picture(studio);
+    const std::string original = readFile(files.path / "src/FS_Pixelizer.glsl");
+
+    testing::internal::CaptureStderr();
+    edit("src/FS_Pixelizer.glsl", original + "\nthis line is not GLSL\n");
+    studio.reloadChangedFiles();
+    const std::string failure = testing::internal::GetCapturedStderr();
+    EXPECT_NE(failure.find("Shader compilation failed: src/FS_Pixelizer.glsl (compiler log above)"), std::string::npos)
+        << failure;
+    EXPECT_NE(failure.find("program in use stays"), std::string::npos) << failure;
+    EXPECT_NE(studio.title().find("FAILING src/FS_Pixelizer.glsl"), std::string::npos) << studio.title();
+    EXPECT_EQ(picture(studio), before);
+
+    testing::internal::CaptureStdout();
+    edit("src/FS_Pixelizer.glsl", magentaPixelizer);
+    studio.reloadChangedFiles();
+    const std::string success = testing::internal::GetCapturedStdout();
+    EXPECT_NE(success.find("rebuilt the pixelizer program"), std::string::npos) << success;
+    EXPECT_EQ(studio.title().find("FAILING"), std::string::npos) << studio.title();
+    const Picture after = picture(studio);
+    const std::size_t middle = (360 * 1280 + 640) * 4;
+    EXPECT_EQ(Picture(after.begin() + middle, after.begin() + middle + 4), (Picture{255, 0, 255, 255}));
+}
+
+// The automaton's generations come from the metaballs picture of frame 800; after a metaballs
+// edit the saved ones are wrong and a seek must not use them.
+TEST_F(StudioReloadTest, AMetaballsEditDropsTheAutomatonsSavedGenerations)
+{
+    Picture edited;
+    {
+        Studio studio(pausedAt(1200));
+        const Picture before = picture(studio);
+        testing::internal::CaptureStdout();
+        edit("src/FS_Metaballs.glsl", stripedMetaballs);
+        studio.reloadChangedFiles();
+        const std::string line = testing::internal::GetCapturedStdout();
+        EXPECT_NE(line.find("saved generations are dropped"), std::string::npos) << line;
+        edited = picture(studio);
+        EXPECT_NE(edited, before);
+        studio.seek(1300);
+        picture(studio);
+        studio.seek(1200);  // back, past the snapshots made before the edit
+        EXPECT_EQ(picture(studio), edited);
+    }
+    Studio fresh(pausedAt(1200));
+    EXPECT_EQ(picture(fresh), edited);
+}
+
+// Rows from the one playing at frame 1000 on are replaced by rows asking for a pattern that
+// channel 0 lacks (the reader's usual FILE:LINE message) and silence elsewhere.
+TEST_F(StudioReloadTest, ASongEditChangesTheMusicFromTheCurrentPositionOn)
+{
+    constexpr int frame = 1000;
+    Studio studio(pausedAt(frame));
+    const std::vector<std::int16_t> old = studio.soundtrack().synthesizer().renderedSongs.at(0);
+    const int row = studio.soundtrack().rowAtFrame(frame);
+
+    std::istringstream lines(readFile(files.path / "res/korvane.sng"));
+    std::string text;
+    int rowsSeen = 0;
+    int firstEditedLine = 0;
+    int lineNumber = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++lineNumber;
+        if (!line.empty() && line[0] != '/' && rowsSeen++ >= row) {
+            line = "99 0 0 0 0 0 0 0";
+            firstEditedLine = firstEditedLine == 0 ? lineNumber : firstEditedLine;
+        }
+        text += line + "\n";
+    }
+    testing::internal::CaptureStderr();
+    edit("res/korvane.sng", text);
+    studio.reloadChangedFiles();
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("res/korvane.sng:" + std::to_string(firstEditedLine) + ": "), std::string::npos) << messages;
+
+    Synthesizer expected;
+    expected.problems.out = nullptr;
+    expected.loadSong("res/korvane.sng", "res/korvane.pat");
+    expected.renderSongs();
+    const std::vector<std::int16_t>& song = studio.soundtrack().synthesizer().renderedSongs.at(0);
+    EXPECT_EQ(song, expected.renderedSongs.at(0));
+    const auto position = static_cast<std::ptrdiff_t>(frame) * samplesPerFrame;
+    ASSERT_EQ(song.size(), old.size());
+    EXPECT_FALSE(std::equal(song.begin() + position, song.end(), old.begin() + position));
+
+    if (!studio.soundtrack().hasStream())
+        GTEST_SKIP() << "no sound device: the stream part needs OpenAL (ALSOFT_DRIVERS=null)";
+    EXPECT_EQ(studio.soundtrack().streamSource(), &studio.soundtrack().synthesizer());
+    EXPECT_EQ(studio.soundtrack().synthesizer().playPosition, position);
+    studio.execute(StudioCommand::TogglePause);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::int64_t played = studio.soundtrack().playedMicroseconds();
+    studio.execute(StudioCommand::TogglePause);
+    EXPECT_GE(played, microsecondsAtFrame(frame));
+    EXPECT_LT(played, microsecondsAtFrame(frame) + 5000000);
+}
+
+}  // namespace

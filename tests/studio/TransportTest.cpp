@@ -1,0 +1,135 @@
+#include "studio/FrameTimeline.h"
+#include "studio/Transport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Records where the music was started; its position is whatever the test says it reached.
+class ScriptedSound : public ClockSound {
+public:
+    void playFrom(std::int64_t microseconds) override
+    {
+        starts.push_back(microseconds);
+        position = microseconds;
+        isPlaying = true;
+    }
+    void stop() override { isPlaying = false; }
+    bool playing() const override { return isPlaying; }
+    std::int64_t playedMicroseconds() const override { return position; }
+
+    void reach(int frame) { position = microsecondsAtFrame(frame); }
+
+    std::vector<std::int64_t> starts;
+    std::int64_t position = 0;
+    bool isPlaying = false;
+};
+
+class TransportTest : public ::testing::Test {
+protected:
+    std::int64_t wall = 0;
+    ScriptedSound sound;
+    MasterClock clock{&sound, [this] { return wall; }};
+};
+
+TEST_F(TransportTest, TimelineCommandsWhilePaused)
+{
+    const struct {
+        int from;
+        StudioCommand command;
+        int to;
+    } cases[] = {
+        {900, StudioCommand::BackOneSecond, 850},
+        {10, StudioCommand::BackOneSecond, 0},
+        {900, StudioCommand::ForwardOneSecond, 950},
+        {2390, StudioCommand::ForwardOneSecond, 2400},
+        {900, StudioCommand::BackTenSeconds, 400},
+        {900, StudioCommand::ForwardTenSeconds, 1400},
+        {2000, StudioCommand::ForwardTenSeconds, 2400},
+        {900, StudioCommand::PreviousSceneStart, 801},
+        {801, StudioCommand::PreviousSceneStart, 0},
+        {1601, StudioCommand::PreviousSceneStart, 801},
+        {2400, StudioCommand::PreviousSceneStart, 1601},
+        {0, StudioCommand::PreviousSceneStart, 0},
+        {0, StudioCommand::NextSceneStart, 801},
+        {800, StudioCommand::NextSceneStart, 801},
+        {801, StudioCommand::NextSceneStart, 1601},
+        {2000, StudioCommand::NextSceneStart, 2400},
+        {1234, StudioCommand::FirstFrame, 0},
+        {1234, StudioCommand::LastFrame, 2400},
+        {800, StudioCommand::NextFrame, 801},
+        {801, StudioCommand::PreviousFrame, 800},
+        {0, StudioCommand::PreviousFrame, 0},
+        {2400, StudioCommand::NextFrame, 2400},
+    };
+    for (const auto& c : cases) {
+        Transport transport(clock, c.from, true, false);
+        transport.apply(c.command);
+        EXPECT_EQ(transport.frame(), c.to) << "from " << c.from << ", command " << static_cast<int>(c.command);
+        EXPECT_TRUE(transport.paused());
+    }
+    EXPECT_TRUE(sound.starts.empty());
+}
+
+TEST_F(TransportTest, SeeksWhilePlayingRestartTheMusicAtTheNewFrame)
+{
+    Transport transport(clock, 1000, false, false);
+    transport.apply(StudioCommand::ForwardTenSeconds);
+    transport.apply(StudioCommand::PreviousSceneStart);
+    EXPECT_FALSE(transport.paused());
+    EXPECT_EQ(sound.starts, (std::vector<std::int64_t>{20000000, 30000000, 16020000}));
+    EXPECT_EQ(transport.update(), 801);
+}
+
+TEST_F(TransportTest, OneFrameStepsPauseOnTheShownFrameFirst)
+{
+    Transport transport(clock, 100, false, false);
+    sound.reach(130);
+    EXPECT_EQ(transport.update(), 130);
+    transport.apply(StudioCommand::NextFrame);
+    EXPECT_TRUE(transport.paused());
+    EXPECT_FALSE(sound.playing());
+    EXPECT_EQ(transport.frame(), 131);
+    transport.apply(StudioCommand::TogglePause);
+    EXPECT_EQ(sound.starts.back(), microsecondsAtFrame(131));
+}
+
+TEST_F(TransportTest, PlayingPastTheEndPausesOnTheLastFrameAndPlayResumesFromTheStart)
+{
+    Transport transport(clock, 2390, false, false);
+    sound.reach(2400);
+    EXPECT_EQ(transport.update(), 2400);
+    EXPECT_FALSE(transport.paused());
+    sound.reach(2403);
+    EXPECT_EQ(transport.update(), 2400);
+    EXPECT_TRUE(transport.paused());
+    transport.apply(StudioCommand::TogglePause);
+    EXPECT_EQ(transport.frame(), 0);
+    EXPECT_EQ(sound.starts.back(), 0);
+}
+
+TEST_F(TransportTest, LoopReplaysTheSceneOfTheCurrentFrame)
+{
+    Transport transport(clock, 1500, false, true);
+    sound.reach(1600);
+    EXPECT_EQ(transport.update(), 1600);
+    sound.reach(1602);
+    EXPECT_EQ(transport.update(), 801);
+    EXPECT_EQ(sound.starts.back(), microsecondsAtFrame(801));
+    EXPECT_FALSE(transport.paused());
+
+    // The last scene loops at the end of the show instead of pausing there.
+    transport.seek(2399);
+    sound.reach(2401);
+    EXPECT_EQ(transport.update(), 1601);
+    EXPECT_FALSE(transport.paused());
+
+    transport.apply(StudioCommand::ToggleLoop);
+    sound.reach(2401);
+    EXPECT_EQ(transport.update(), 2400);
+    EXPECT_TRUE(transport.paused());
+}
+
+}  // namespace
