@@ -5,6 +5,7 @@
 #include "studio/StudioKeys.h"
 #include "studio/StudioOptions.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ int main(int argc, char** argv)
     if (options.showHelp) {
         std::cout << studioUsage() << "\n" << studioKeyHelp();
         return 0;
+    }
+    if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0') {
+        std::cerr << "demo-studio: no display (DISPLAY is not set). The studio shows the show in a window on an "
+                     "X display; without a screen, run it inside Xvfb: xvfb-run -a -s \"-screen 0 1280x720x24\" "
+                     "./demo-studio\n";
+        return 1;
     }
     bool started = false;
     try {
