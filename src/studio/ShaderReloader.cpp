@@ -1,5 +1,6 @@
 #include "studio/ShaderReloader.h"
 
+#include "app/DataFiles.h"
 #include "gl/ShaderError.h"
 #include "gl/ShaderObject.h"
 #include "gl/ShaderProgram.h"
@@ -26,10 +27,10 @@ void compile(std::optional<ShaderObject>& shader, const std::string& path, GLenu
 ShaderReloader::ShaderReloader(Show& show)
     : show(show),
       shaderPairs{
-          {"metaballs", "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl", true},
-          {"pixelizer", "src/VS_Pixelizer.glsl", "src/FS_Pixelizer.glsl", false},
-          {"Life", "src/VS_Life.glsl", "src/FS_Life.glsl", true},
-          {"Life shading", "src/VS_LifeShade.glsl", "src/FS_LifeShade.glsl", false},
+          {"metaballs", dataFilePath("src/VS_Metaballs.glsl"), dataFilePath("src/FS_Metaballs.glsl"), true},
+          {"pixelizer", dataFilePath("src/VS_Pixelizer.glsl"), dataFilePath("src/FS_Pixelizer.glsl"), false},
+          {"Life", dataFilePath("src/VS_Life.glsl"), dataFilePath("src/FS_Life.glsl"), true},
+          {"Life shading", dataFilePath("src/VS_LifeShade.glsl"), dataFilePath("src/FS_LifeShade.glsl"), false},
       },
       failing(shaderPairs.size())
 {

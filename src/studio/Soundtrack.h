@@ -26,6 +26,8 @@ public:
     bool reload();
 
     bool hasStream() const { return stream.has_value(); }
+    const std::string& songFile() const { return songPath; }
+    const std::string& patternFile() const { return patternPath; }
     const Synthesizer& synthesizer() const { return *song; }
     // The synthesizer the stream takes its samples from; null without a stream.
     const Synthesizer* streamSource() const { return stream ? stream->synthesizer : nullptr; }

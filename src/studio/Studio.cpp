@@ -1,5 +1,6 @@
 #include "studio/Studio.h"
 
+#include "app/DataFiles.h"
 #include "studio/FrameTimeline.h"
 #include "studio/StudioKeys.h"
 #include "studio/StudioTitle.h"
@@ -12,22 +13,27 @@
 
 namespace {
 
-const std::string songPath = "res/korvane.sng";
-const std::string patternPath = "res/korvane.pat";
-
 constexpr std::int64_t fileCheckInterval = 200000;  // microseconds
 constexpr std::int64_t titleInterval = 250000;
 
-std::vector<std::string> watchedFiles(const ShaderReloader& shaders)
+std::vector<std::string> watchedFiles(const ShaderReloader& shaders, const Soundtrack& music)
 {
     std::vector<std::string> files;
     for (const ShaderReloader::Pair& pair : shaders.pairs()) {
         files.push_back(pair.vertexPath);
         files.push_back(pair.fragmentPath);
     }
-    files.push_back(songPath);
-    files.push_back(patternPath);
+    files.push_back(music.songFile());
+    files.push_back(music.patternFile());
     return files;
+}
+
+// The song files as the demo finds them: from the working folder, else beside the program; the
+// song file is looked up first.
+Soundtrack makeSoundtrack()
+{
+    const std::string songFile = dataFilePath("res/korvane.sng");
+    return Soundtrack(songFile, dataFilePath("res/korvane.pat"), checkSoundOutput());
 }
 
 // Milliseconds since `start`, for the reload lines.
@@ -41,12 +47,12 @@ long millisecondsSince(std::chrono::steady_clock::time_point start)
 
 Studio::Studio(const StudioOptions& options)
     : window(0, sf::Style::Titlebar | sf::Style::Close),
-      music(songPath, patternPath, checkSoundOutput()),
+      music(makeSoundtrack()),
       clock(music.hasStream() ? &music : nullptr, steadyMicroseconds),
       transport(clock, options.startFrame, true, options.looping),
       player(show),
       shaders(show),
-      watcher(watchedFiles(shaders))
+      watcher(watchedFiles(shaders, music))
 {
     // Some window systems place a new window off the screen's corner; the picture is the
     // screen's size on the demo's machines.
@@ -189,7 +195,7 @@ void Studio::reloadSong(const std::string& reason)
     const std::string line = "Reload (" + reason + "): " +
         (replaced ? "the song was read and rendered again (" + std::to_string(music.rowCount()) +
                         " rows); the music goes on from frame " + std::to_string(transport.frame())
-                  : std::string("no song could be made from ") + songPath + " and " + patternPath +
+                  : std::string("no song could be made from ") + music.songFile() + " and " + music.patternFile() +
                         "; the last song plays on") +
         " [" + std::to_string(millisecondsSince(start)) + " ms]";
     (replaced ? std::cout : std::cerr) << line << std::endl;

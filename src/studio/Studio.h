@@ -17,8 +17,8 @@
 
 // The show in a 1280 x 720 window with its music, playable from any frame, rebuilt while it runs
 // whenever one of its files changes. Everything the keyboard does is a public call, so that
-// tests drive the studio without one. Shader and song files are read from the working directory
-// at the demo's relative paths.
+// tests drive the studio without one. Shader and song files are found as the demo finds them: at
+// their relative paths from the working folder, else beside the program.
 class Studio {
 public:
     explicit Studio(const StudioOptions& options);
