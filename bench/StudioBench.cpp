@@ -20,8 +20,10 @@
 
 namespace {
 
+// The studio's kind of window: 1280 x 720 on the desktop (the scene benchmarks hold the full
+// screen).
 struct SeekScreen {
-    DemoWindow window{0};
+    DemoWindow window{0, sf::Style::Titlebar | sf::Style::Close};
     Show show;
     FramePlayer player{show};
 };
