@@ -13,6 +13,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri mesa-utils
   # tests and tools: song scripts, audio and video checks, sending the window a close request
   python3 sox ffmpeg xdotool
+  # the reference GLSL compiler that checks every shader file
+  glslang-tools
 )
 missing=()
 for p in "${packages[@]}"; do
