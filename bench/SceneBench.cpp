@@ -12,6 +12,7 @@
 #include "app/DemoWindow.h"
 #include "app/Show.h"
 #include "gl/InfoLog.h"
+#include "gl/ScreenFramebuffer.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -163,7 +164,7 @@ struct BenchScreen {
     void drawOnScreen(GLuint program)
     {
         restoreQuadState();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
         glViewport(0, 0, 1280, 720);
         drawQuad(program);
     }
@@ -346,6 +347,14 @@ void BM_Scene3(benchmark::State& state)
         runFrames(state, *screen, [&](long frame) { screen->show.drawFrame(clockIn(40.0, frame)); });
 }
 
+// Showing a finished frame in a window that is not 1280 x 720 (FramePresenter): nothing at all
+// on a 1280 x 720 screen; run it inside a larger or smaller virtual screen to time the scaling.
+void BM_PresentFrame(benchmark::State& state)
+{
+    if (BenchScreen* screen = benchScreen(state))
+        runFrames(state, *screen, [&](long) { screen->window.presenter->present(); });
+}
+
 }  // namespace
 
 BENCHMARK(BM_TrivialPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
@@ -354,3 +363,4 @@ BENCHMARK(BM_Scene1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)
 BENCHMARK(BM_Scene2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_Scene3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_NaiveMetaballs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

@@ -1,19 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing the demo need (with sudo when
-# not root). Does nothing when they are all there already.
+# Installs the Debian packages the demo needs (with sudo when not root); does nothing when they
+# are all there already.
+#   install-deps.sh          everything: building, running, recording, testing, fuzzing
+#   install-deps.sh run      only what building and running the demo on a display needs
+#   install-deps.sh record   that, plus a virtual X server and ffmpeg to record the show as a video
 set -euo pipefail
-packages=(
-  # build
+set_name="${1:-all}"
+run_packages=(
   build-essential cmake pkg-config
   libsfml-dev libglew-dev libeigen3-dev libopenal-dev libx11-dev
+  # Mesa's OpenGL drivers, the software one included
+  libgl1-mesa-dri
+)
+record_packages=(
+  # running without a display: a virtual X server; the video is encoded by ffmpeg
+  xvfb xauth ffmpeg
+)
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the fuzz targets build with clang's libFuzzer
   clang-14 libclang-rt-14-dev
-  # running without a display: a virtual X server and Mesa's software OpenGL
-  xvfb xauth libgl1-mesa-dri mesa-utils
-  # tests and tools: song scripts, audio and video checks, sending the window a close request
-  python3 sox ffmpeg xdotool
+  # tests and tools: GL information, song scripts, audio checks, sending the window a close
+  # request, the reference GLSL compiler
+  mesa-utils python3 sox xdotool glslang-tools
 )
+case "$set_name" in
+  run) packages=("${run_packages[@]}") ;;
+  record) packages=("${run_packages[@]}" "${record_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${record_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "install-deps.sh: unknown set \"$set_name\" (run, record or all)" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -8,7 +8,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 jobs="$(nproc)"
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-}
+# Tests and benchmarks are named explicitly: the run command may have left them off in the same
+# build folder.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_BUILD_TESTS=ON -DDEMO_BUILD_BENCH=ON \
+  ${CMAKE_ARGS:-}
 cmake --build "$build" -j"$jobs"
 cd "$build"
 export ALSOFT_DRIVERS=null

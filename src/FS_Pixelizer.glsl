@@ -1,8 +1,8 @@
 #version 330 core
 
 // One texel fetch per pixel and little arithmetic: this pass covers the whole window every
-// frame. pixelBurn pulls each pixel's sample towards the middle of its cell, so every cell
-// zooms in on its own middle until it is one flat square with a thin dark seam; imageBurn
+// frame. pixelBurn pulls each pixel's read position towards the middle of its cell, so every
+// cell zooms in on its own middle until it is one flat square with a thin dark seam; imageBurn
 // over-exposes the picture and heats it: dark reds, orange, white-hot highlights.
 
 flat in vec2 cellsPerPixel;
@@ -27,8 +27,8 @@ void main()
     vec2 inside = position - floor(position * cellsPerPixel) * cellSize;
     // At full burn every pixel of a cell reads the same texel, the one right of and above the
     // cell's middle.
-    vec2 sample = position + pixelBurn * (cellMiddle - inside);
-    vec3 colour = texelFetch(frameTexture, ivec2(sample), 0).rgb;
+    vec2 readPosition = position + pixelBurn * (cellMiddle - inside);
+    vec3 colour = texelFetch(frameTexture, ivec2(readPosition), 0).rgb;
 
     // Blended by imageBurn, the burnt colour is the colour times one factor plus the ramp.
     float heat = dot(colour, heatWeights);

@@ -68,7 +68,7 @@ int runDemo(long* framesDisplayed)
             if (sceneAt(clock) == Scene::End)
                 break;
             show.drawFrame(clock);
-            window.display();
+            demoWindow.present();
             ++frames;
             clock += clockStep;
         }

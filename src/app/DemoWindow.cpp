@@ -1,5 +1,7 @@
 #include "app/DemoWindow.h"
 
+#include "gl/ScreenFramebuffer.h"
+
 #include <GL/glew.h>
 #include <X11/Xlib.h>
 
@@ -66,7 +68,15 @@ DemoWindow::DemoWindow(unsigned int frameRateLimit, sf::Uint32 style)
         throw WindowError("The demo needs OpenGL 3.3 or newer; this driver provides OpenGL " +
                           glVersionText() + ".");
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const sf::Vector2u size = window.getSize();
+    presenter.emplace(static_cast<int>(size.x), static_cast<int>(size.y));
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
+}
+
+void DemoWindow::present()
+{
+    presenter->present();
+    window.display();
 }
 
 DemoWindow::~DemoWindow()

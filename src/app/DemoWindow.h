@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/FramePresenter.h"
+
 #include <SFML/Window.hpp>
 
+#include <optional>
 #include <stdexcept>
 
 struct _XDisplay;
@@ -14,14 +17,20 @@ public:
 };
 
 // The demo's full-screen 1280 x 720 window with a current OpenGL 3.3 core context (24 depth
-// bits) and its entry points loaded. A frame-rate limit of 0 means none. Tools that want a
-// 1280 x 720 window on the desktop instead (the studio) pass another window style.
+// bits) and its entry points loaded. A frame-rate limit of 0 means none. On a screen without a
+// 1280 x 720 mode the window takes the screen's size, and the frames are shown scaled to fit
+// (FramePresenter). Tools that want a 1280 x 720 window on the desktop instead (the studio) pass
+// another window style.
 class DemoWindow {
 public:
     explicit DemoWindow(unsigned int frameRateLimit, sf::Uint32 style = sf::Style::Fullscreen);
     ~DemoWindow();
     DemoWindow(const DemoWindow&) = delete;
     DemoWindow& operator=(const DemoWindow&) = delete;
+
+    // Shows the finished frame: scaled into the window when it is not 1280 x 720, then the
+    // buffer swap (where the frame-rate limit waits).
+    void present();
 
 private:
     // Our own connection to the X server, opened (and checked) before the window: the window
@@ -31,4 +40,5 @@ private:
 
 public:
     sf::Window window;
+    std::optional<FramePresenter> presenter;  // made once the context is current
 };

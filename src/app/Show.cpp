@@ -1,6 +1,7 @@
 #include "app/Show.h"
 
 #include "app/Timeline.h"
+#include "gl/ScreenFramebuffer.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void Show::drawMetaballsScene(double clock)
 
     drawLifeSeed(clock);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
     glViewport(0, 0, windowWidth, windowHeight);
     const float imageBurn = imageBurnAt(clock);
     const float pixelBurn = pixelBurnAt(clock);
@@ -67,6 +68,7 @@ void Show::drawTorusScene(double clock)
     lifeSimulation.step(quad.quadBuffer, lifeTarget, quad.quadVertexArray);
     torusScene.draw(lifeTarget, static_cast<float>(clock));
     // The torus pass hands back the Life target's framebuffer that step left bound; the frame
-    // ends on the window, where it is shown and read back.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // ends on the window (or the screen framebuffer that stands for it), where it is shown and
+    // read back.
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
 }

@@ -19,7 +19,7 @@ void ShowCapture::run(int lastFrame, const FrameWanted& wanted, const FrameTaker
         show.drawFrame(clock);
         if (wanted(frame))
             take(frame, reader.readUpright());
-        window.display();
+        demoWindow.present();
         clock += clockStep;
     }
 }

@@ -1,5 +1,6 @@
 #include "effects/LifeSimulation.h"
 
+#include "gl/ScreenFramebuffer.h"
 #include "gl/ShaderObject.h"
 
 #include <utility>
@@ -95,7 +96,7 @@ void LifeSimulation::step(GLuint quadBuffer, const RenderTarget& target, GLuint 
 
 void LifeSimulation::draw(GLuint quadBuffer, const RenderTarget& target, float aspectRatio)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
     glViewport(0, 0, windowWidth, windowHeight);
     glClear(GL_COLOR_BUFFER_BIT);
 

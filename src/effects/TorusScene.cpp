@@ -1,5 +1,6 @@
 #include "effects/TorusScene.h"
 
+#include "gl/ScreenFramebuffer.h"
 #include "math/CameraMath.h"
 
 #include <GL/glew.h>
@@ -50,7 +51,7 @@ void TorusScene::draw(const RenderTarget& lifeTarget, float time)
 {
     GLint savedFramebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);

@@ -114,14 +114,15 @@ void Synthesizer::readPatterns(std::FILE* file, SongPatterns& songPatterns, Song
         }
         if (kind == '#') {
             std::sscanf(reader.text, "# %d\n", &channel);
-            havePattern = channel >= 0 && channel < channelCount;
+            havePattern = channel >= 0 && channel < patternChannelLimit;
             if (!havePattern) {
                 problems.report({SongProblemLog::Kind::BadChannel, songs.size(), channel,
                                  static_cast<std::size_t>(reader.lineNumber)},
                                 [&] {
                                     return at(source.patternPath, reader.lineNumber) + "there is no channel "
-                                        + std::to_string(channel)
-                                        + " (channels are 0 to 7); the events of this pattern are ignored";
+                                        + std::to_string(channel) + " (channels are 0 to "
+                                        + std::to_string(patternChannelLimit - 1)
+                                        + "); the events of this pattern are ignored";
                                 });
                 continue;
             }
@@ -146,7 +147,7 @@ void Synthesizer::readPatterns(std::FILE* file, SongPatterns& songPatterns, Song
             std::sscanf(reader.text, "%d %d\n", &record.note, &record.octave);
         }
         if (!havePattern) {
-            if (channel >= 0 && channel < channelCount) {
+            if (channel >= 0 && channel < patternChannelLimit) {
                 problems.report({SongProblemLog::Kind::EventOutsidePattern, songs.size(), 0, 0}, [&] {
                     return at(source.patternPath, reader.lineNumber)
                         + "event before the first pattern-start line (\"# CHANNEL\"); "

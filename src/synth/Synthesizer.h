@@ -16,6 +16,10 @@
 class Synthesizer {
 public:
     static constexpr int channelCount = 8;
+    // A pattern file may start patterns on channels 0 ... patternChannelLimit - 1; rows play
+    // only channels 0 ... 7, the others just hold patterns. The limit keeps a garbage channel
+    // number from growing the channel list without bound.
+    static constexpr int patternChannelLimit = 256;
     static constexpr int ticksPerRow = 16;
     static constexpr int noteCount = 108;
 

@@ -3,11 +3,12 @@
 #include <string>
 #include <sys/types.h>
 
-// An Xvfb server of the test's own at the demo's mode (1280x720x24), so that a test can talk to
-// the program's window without other clients on the same screen. Stopped by the destructor.
+// An Xvfb server of the test's own, by default at the demo's mode (1280x720x24), so that a test
+// can talk to the program's window without other clients on the same screen. Stopped by the
+// destructor.
 class PrivateXServer {
 public:
-    PrivateXServer();
+    explicit PrivateXServer(const std::string& screen = "1280x720x24");
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;

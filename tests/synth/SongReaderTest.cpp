@@ -162,13 +162,40 @@ TEST(PatternReader, EventsOutsideAPatternAreReportedOnceAndIgnored)
     EXPECT_NE(early.problems.find("song.pat:1: event before the first pattern-start line"), std::string::npos)
         << early.problems;
     EXPECT_EQ(std::count(early.problems.begin(), early.problems.end(), '\n'), 1);
+}
 
-    const Loaded negative = load("", "# -1\n1 4\n# 9\n2 4\n# 1\n3 4\n");
-    ASSERT_EQ(negative.patterns.size(), 2u);
-    EXPECT_TRUE(negative.patterns[0].empty());
-    EXPECT_EQ(notes(negative.patterns[1][0]), std::vector<std::int32_t>{3});
-    EXPECT_NE(negative.problems.find("song.pat:1: there is no channel -1"), std::string::npos) << negative.problems;
-    EXPECT_NE(negative.problems.find("song.pat:3: there is no channel 9"), std::string::npos) << negative.problems;
+// Channels 8 and above hold patterns that rows never play; they are legal and read quietly. Only
+// numbers outside 0 ... 255 are reported, and their patterns' events are dropped without the
+// channel list growing to them.
+TEST(PatternReader, ChannelsUpTo255AreAcceptedQuietlyAndOthersReported)
+{
+    struct Case {
+        const char* channelLine;
+        std::size_t channels;  // the channel list's length afterwards
+        const char* problem;   // empty: nothing is reported
+    };
+    const Case cases[] = {
+        {"# 8", 9, ""},
+        {"# 9", 10, ""},
+        {"# 255", 256, ""},
+        {"# 256", 2, "song.pat:3: there is no channel 256 (channels are 0 to 255); the events of this pattern are ignored\n"},
+        {"# 2000000000", 2, "song.pat:3: there is no channel 2000000000 (channels are 0 to 255); the events of this pattern are ignored\n"},
+        {"# -1", 2, "song.pat:3: there is no channel -1 (channels are 0 to 255); the events of this pattern are ignored\n"},
+    };
+    for (const Case& c : cases) {
+        const Loaded loaded = load("", std::string("# 1\n3 4\n") + c.channelLine + "\n1 4\n2 4\n# 0\n5 4\n");
+        ASSERT_EQ(loaded.patterns.size(), c.channels) << c.channelLine;
+        // The message names the file by its full path: compare from the file name on.
+        const std::string problem = std::string(c.problem);
+        const std::size_t name = loaded.problems.rfind("/song.pat:");
+        EXPECT_EQ(name == std::string::npos ? loaded.problems : loaded.problems.substr(name + 1), problem)
+            << c.channelLine;
+        EXPECT_EQ(notes(loaded.patterns[0].at(0)), std::vector<std::int32_t>{5}) << c.channelLine;
+        EXPECT_EQ(notes(loaded.patterns[1].at(0)), std::vector<std::int32_t>{3}) << c.channelLine;
+        if (c.channels > 2) {
+            EXPECT_EQ(notes(loaded.patterns[c.channels - 1].at(0)), (std::vector<std::int32_t>{1, 2})) << c.channelLine;
+        }
+    }
 }
 
 TEST(SongLoading, MissingFileLoadsNothingAndSaysWhy)
@@ -206,4 +233,23 @@ TEST(SongLoading, EachCallAppendsOneSong)
     EXPECT_EQ(quiet.synth.songs[1].size(), 2u);
     EXPECT_EQ(quiet.synth.patterns[1].size(), 2u);
     EXPECT_EQ(quiet.synth.tempos, (std::vector<std::int32_t>{240, 240}));
+}
+
+TEST(PatternReader, PatternsOnChannelsAboveSevenNeverSound)
+{
+    const std::string song = "1 1\n2 1\n";
+    const std::string played = pattern(0, "0 4") + pattern(0, "4 4") + pattern(1, "7 3");
+    std::vector<std::int16_t> rendered[2];
+    const std::string extra[2] = {"", pattern(9, "9 5") + pattern(8, "2 2")};
+    for (int i = 0; i < 2; ++i) {
+        SongFiles files;
+        QuietSynthesizer quiet;
+        quiet.load(files, song, extra[i] + played);
+        quiet.render();
+        ASSERT_EQ(quiet.synth.renderedSongs.size(), 1u);
+        rendered[i] = quiet.synth.renderedSongs[0];
+        EXPECT_EQ(quiet.problems.str(), "");
+    }
+    ASSERT_FALSE(rendered[0].empty());
+    EXPECT_TRUE(rendered[0] == rendered[1]);
 }

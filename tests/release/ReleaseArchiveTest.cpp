@@ -1,0 +1,151 @@
+// The release as a user gets it: the archive CPack makes from `cmake --install`, unpacked into
+// a folder of its own and started from another folder; and the Debian package's declarations.
+#include "support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string packageName = std::string("morvanta-2015-") + DEMO_VERSION + "-Linux-x86_64";
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// Runs cpack for one generator into a fresh folder.
+ProgramRun makePackage(const fs::path& folder, const std::string& generator)
+{
+    return runInDirectory(DEMO_BINARY_DIR, std::string("'") + DEMO_CPACK_COMMAND + "' -G " + generator + " -B '" +
+                                               folder.string() + "' --config CPackConfig.cmake");
+}
+
+// The archive is made and unpacked once for all cases.
+class ReleaseArchiveTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        scratch = std::make_unique<TempDirectory>();
+        const ProgramRun packed = makePackage(scratch->path / "package", "TGZ");
+        packing = packed.out + packed.err;
+        archive = scratch->path / "package" / (packageName + ".tar.gz");
+        fs::create_directories(scratch->path / "unpacked");
+        if (packed.exitStatus == 0 && fs::exists(archive))
+            runInDirectory(scratch->path / "unpacked", "tar xzf '" + archive.string() + "'");
+        tree = scratch->path / "unpacked" / packageName;
+    }
+
+    static void TearDownTestSuite() { scratch.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(fs::exists(archive)) << "cpack made no " << archive << ":\n" << packing; }
+
+    static std::unique_ptr<TempDirectory> scratch;
+    static std::string packing;
+    static fs::path archive;
+    static fs::path tree;
+};
+
+std::unique_ptr<TempDirectory> ReleaseArchiveTest::scratch;
+std::string ReleaseArchiveTest::packing;
+fs::path ReleaseArchiveTest::archive;
+fs::path ReleaseArchiveTest::tree;
+
+std::set<std::string> filesUnder(const fs::path& root)
+{
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            files.insert(fs::relative(entry.path(), root).string());
+    return files;
+}
+
+TEST_F(ReleaseArchiveTest, UnpacksIntoOneFolderWithTheProgramsBesideTheirFiles)
+{
+    ASSERT_TRUE(fs::is_directory(tree)) << "the archive does not unpack into " << packageName;
+    // The demo and every program built from tools/, the shader files, the song files, the README.
+    std::set<std::string> programs = {"demo"};
+    for (const auto& entry : fs::directory_iterator(fs::path(DEMO_SOURCE_DIR) / "tools"))
+        if (entry.path().extension() == ".cpp")
+            programs.insert(entry.path().stem().string());
+    ASSERT_TRUE(programs.count("demo-capture"));
+    std::set<std::string> expected = programs;
+    expected.insert({"README.md", "res/korvane.sng", "res/korvane.pat"});
+    for (const auto& entry : fs::directory_iterator(fs::path(DEMO_SOURCE_DIR) / "src"))
+        if (entry.path().extension() == ".glsl")
+            expected.insert("src/" + entry.path().filename().string());
+
+    const std::set<std::string> unpacked = filesUnder(tree);
+    for (const std::string& file : expected)
+        EXPECT_TRUE(unpacked.count(file)) << file << " is missing from the archive";
+    for (const std::string& file : unpacked)
+        EXPECT_TRUE(expected.count(file)) << "unexpected file " << file;
+    for (const std::string& program : programs)
+        EXPECT_TRUE((fs::status(tree / program).permissions() & fs::perms::owner_exec) != fs::perms::none)
+            << program << " is not executable";
+}
+
+TEST_F(ReleaseArchiveTest, TheUnpackedCaptureRendersTheBuildsFrameFromAnotherFolder)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    const fs::path elsewhere = scratch->path / "elsewhere";
+    fs::create_directories(elsewhere);
+    const ProgramRun released = runInDirectory(
+        elsewhere, "ALSOFT_DRIVERS=null '" + (tree / "demo-capture").string() + "' --png released --frames 3");
+    ASSERT_EQ(released.exitStatus, 0) << released.err;
+    const fs::path own = scratch->path / "own";
+    const ProgramRun built = runInDirectory(DEMO_BINARY_DIR, "ALSOFT_DRIVERS=null " + captureProgram +
+                                                                 " --png '" + own.string() + "' --frames 3");
+    ASSERT_EQ(built.exitStatus, 0) << built.err;
+    const std::string picture = readFile(elsewhere / "released" / "frame-0003.png");
+    EXPECT_FALSE(picture.empty());
+    EXPECT_TRUE(picture == readFile(own / "frame-0003.png")) << "the released program draws another picture";
+}
+
+TEST_F(ReleaseArchiveTest, AFileMissingFromTheUnpackedTreeIsNamedWithBothPlaces)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    const fs::path song = tree / "res" / "korvane.sng";
+    const std::string bytes = readFile(song);
+    fs::remove(song);
+    const fs::path elsewhere = scratch->path / "elsewhere-missing";
+    fs::create_directories(elsewhere);
+    const ProgramRun run = runInDirectory(elsewhere, "ALSOFT_DRIVERS=null '" + (tree / "demo").string() + "'");
+    std::ofstream(song, std::ios::binary) << bytes;
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_TRUE(contains(run.err, "Morvanta cannot start: Missing data file res/korvane.sng: looked for " +
+                                      (elsewhere / "res/korvane.sng").string() + " (from the working folder) and " +
+                                      song.string() + " (beside the program)\n"))
+        << run.err;
+}
+
+TEST(ReleaseDebianPackageTest, DeclaresItsRuntimeLibrariesAndInstallsUnderOpt)
+{
+    TempDirectory scratch;
+    const ProgramRun packed = makePackage(scratch.path, "DEB");
+    const fs::path package = scratch.path / (std::string("morvanta-2015_") + DEMO_VERSION + "_amd64.deb");
+    ASSERT_TRUE(fs::exists(package)) << packed.out << packed.err;
+
+    const ProgramRun fields = runInDirectory(scratch.path, "dpkg-deb -f '" + package.string() + "' Depends Suggests");
+    ASSERT_EQ(fields.exitStatus, 0) << fields.err;
+    for (const char* library : {"libsfml-window2.5", "libsfml-audio2.5", "libsfml-system2.5", "libglew2.2", "libopenal1"})
+        EXPECT_TRUE(contains(fields.out, library)) << library << " is not declared:\n" << fields.out;
+    EXPECT_TRUE(contains(fields.out, "Suggests: ffmpeg")) << fields.out;
+
+    const ProgramRun listing = runInDirectory(scratch.path, "dpkg-deb -c '" + package.string() + "'");
+    for (const char* file : {"./opt/morvanta-2015/demo", "./opt/morvanta-2015/demo-capture",
+                             "./opt/morvanta-2015/src/FS_Pixelizer.glsl", "./opt/morvanta-2015/res/korvane.pat"})
+        EXPECT_TRUE(contains(listing.out, file)) << file << " is not in the package";
+}
+
+}  // namespace
