@@ -39,11 +39,13 @@ std::vector<std::string> encoderArguments(const fs::path& ffmpeg, const VideoEnc
     const std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
     return {
         ffmpeg.string(), "-hide_banner", "-nostdin", "-loglevel", "error", "-y",
-        // Raw frames on standard input, each shown for exactly one frame period.
-        "-f", "rawvideo", "-pix_fmt", "rgba", "-s", size, "-framerate", std::to_string(settings.framesPerSecond),
+        // Raw frames on standard input as OpenGL reads them fastest (BGRA, bottom row first), each
+        // shown for exactly one frame period.
+        "-f", "rawvideo", "-pix_fmt", "bgra", "-s", size, "-framerate", std::to_string(settings.framesPerSecond),
         "-i", "pipe:0", "-i", settings.soundtrack.string(), "-map", "0:v:0", "-map", "1:a:0",
-        // HD players assume BT.709 colours: convert with that matrix and say so in the file.
-        "-vf", "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p",
+        // vflip puts the top row first without copying (it walks the rows backwards). HD players
+        // assume BT.709 colours: convert with that matrix and say so in the file.
+        "-vf", "vflip,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p",
         "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
         "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv",
         "-c:a", "aac", "-b:a", "192k",
@@ -138,6 +140,11 @@ void VideoEncoder::start(const fs::path& ffmpeg)
         throw VideoError(std::string("cannot start ffmpeg: ") + std::strerror(spawned));
     }
     pipeToEncoder = ends[1];
+    // A frame is several megabytes: the larger the pipe, the fewer times each side waits for the
+    // other. Linux lets anyone grow a pipe to 1 MiB; elsewhere, or when refused, the default stays.
+#ifdef F_SETPIPE_SZ
+    ::fcntl(pipeToEncoder, F_SETPIPE_SZ, 1 << 20);
+#endif
 }
 
 VideoEncoder::~VideoEncoder()
