@@ -26,7 +26,8 @@ void ShowCapture::run(int lastFrame, const FrameDrawn& drawn)
         }
         show.drawFrame(clock);
         drawn(frame);
-        window.display();
+        if (frame % showEvery == 0 || frame == lastFrame)
+            window.display();
         clock += clockStep;
     }
 }

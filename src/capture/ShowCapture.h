@@ -27,6 +27,11 @@ public:
     // Draws frames 0 .. lastFrame and calls `drawn` after each.
     void run(int lastFrame, const FrameDrawn& drawn);
 
+    // The window shows every this many frames (and the last one). Pictures are read from the
+    // back buffer, so showing them only lets a user watch the capture; on a virtual X server
+    // each shown frame is a full-screen image copy.
+    int showEvery = 1;
+
     DemoWindow demoWindow;
     Show show;
     FrameReader reader;

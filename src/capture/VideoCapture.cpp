@@ -64,6 +64,9 @@ void writeSoundtrack(const fs::path& path, int frameCount)
     writeWaveOutput(file, song);
 }
 
+// The capture window shows a frame now and then, enough to watch the capture go on.
+constexpr int previewEvery = 25;
+
 // Frames read back but not yet encoded: one is being read while the one before it waits to be
 // mapped, and the rest are queued for the encoder or being written to it.
 constexpr int readbackBuffers = 4;
@@ -118,6 +121,7 @@ void captureVideo(const VideoCaptureSettings& settings)
 
     VideoEncoder encoder({settings.output, soundtrack.path, frameWidth, frameHeight, videoFramesPerSecond});
     ShowCapture showCapture;
+    showCapture.showEvery = previewEvery;
     CaptureProgress progress(frameCount, std::cerr, settings.progressInPlace);
     try {
         encodeFrames(showCapture, encoder, progress, settings.lastFrame);

@@ -46,7 +46,13 @@ std::vector<std::string> encoderArguments(const fs::path& ffmpeg, const VideoEnc
         // vflip puts the top row first without copying (it walks the rows backwards). HD players
         // assume BT.709 colours: convert with that matrix and say so in the file.
         "-vf", "vflip,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p",
-        "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
+        // x264's fastest analysis, with B-frames, 8x8 transforms, intra 8x8/4x4 partitions and
+        // the deblocking filter added back: on the show's frames this takes about a third of the
+        // CPU time of "-preset veryfast -crf 18" for a slightly higher PSNR and a file about a
+        // quarter larger. Entropy coding stays CAVLC: at these bit rates CABAC costs as much
+        // time again for a tenth off the size.
+        "-c:v", "libx264", "-preset", "ultrafast", "-x264-params", "bframes=3:8x8dct=1:partitions=i8x8,i4x4:deblock=1",
+        "-crf", "21",
         "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv",
         "-c:a", "aac", "-b:a", "192k",
         // The index first, so that players can start before the whole file has arrived.
