@@ -41,7 +41,7 @@ public:
 private:
     void writeFrames();
     void stopThread();
-    // With `lock` held: throws the consumer's exception if it has thrown.
+    // Called with the mutex held: throws the consumer's exception if it has thrown.
     void throwIfFailed() const;
 
     Consumer consumer;

@@ -68,8 +68,10 @@ void writeSoundtrack(const fs::path& path, int frameCount)
 constexpr int previewEvery = 25;
 
 // Frames read back but not yet encoded: one is being read while the one before it waits to be
-// mapped, and the rest are queued for the encoder or being written to it.
-constexpr int readbackBuffers = 4;
+// mapped, and the rest are queued for the encoder or being written to it. The queue evens out
+// frames that are slow to draw against frames that are slow to encode (x264 takes B-frames in
+// groups of four) at 3.7 MB a frame.
+constexpr int readbackBuffers = 6;
 
 // Draws frames 0 ... lastFrame and has them encoded, three things at once: the rasterizer draws
 // a frame while the frame before it is mapped and the ones before that go to the encoder on the
