@@ -47,10 +47,10 @@ std::vector<std::string> encoderArguments(const fs::path& ffmpeg, const VideoEnc
         // assume BT.709 colours: convert with that matrix and say so in the file.
         "-vf", "vflip,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p",
         // x264's fastest analysis, with B-frames, 8x8 transforms, intra 8x8/4x4 partitions and
-        // the deblocking filter added back: on the show's frames this takes about a third of the
-        // CPU time of "-preset veryfast -crf 18" for a slightly higher PSNR and a file about a
-        // quarter larger. Entropy coding stays CAVLC: at these bit rates CABAC costs as much
-        // time again for a tenth off the size.
+        // the deblocking filter added back: on the show's frames this takes under two fifths of
+        // the CPU time of "-preset veryfast -crf 18", for a PSNR 0.1 to 1.3 dB higher and a file
+        // about a quarter larger. Entropy coding stays CAVLC: at these bit rates CABAC made the
+        // file about a tenth smaller for 15 to 60 % more encoding time.
         "-c:v", "libx264", "-preset", "ultrafast", "-x264-params", "bframes=3:8x8dct=1:partitions=i8x8,i4x4:deblock=1",
         "-crf", "21",
         "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv",
