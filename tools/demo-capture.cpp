@@ -97,6 +97,7 @@ int capture(const CaptureOptions& options)
         return 0;
     prepareDirectory(options.pngDirectory);
     ShowCapture showCapture;
+    showCapture.showEvery = 25;  // enough to watch it go on; showing is a full-screen copy
     const std::vector<int>& frames = options.pngFrames;
     size_t next = 0;
     showCapture.run(

@@ -8,6 +8,14 @@ ShowCapture::ShowCapture() : demoWindow(0), reader(1280, 720) {}
 
 void ShowCapture::run(int lastFrame, const FrameWanted& wanted, const FrameTaker& take)
 {
+    run(lastFrame, [&](int frame) {
+        if (wanted(frame))
+            take(frame, reader.readUpright());
+    });
+}
+
+void ShowCapture::run(int lastFrame, const FrameDrawn& drawn)
+{
     sf::Window& window = demoWindow.window;
     double clock = 0.0;
     for (int frame = 0; frame <= lastFrame; ++frame) {
@@ -17,9 +25,9 @@ void ShowCapture::run(int lastFrame, const FrameWanted& wanted, const FrameTaker
                 throw std::runtime_error("the capture window was closed at frame " + std::to_string(frame));
         }
         show.drawFrame(clock);
-        if (wanted(frame))
-            take(frame, reader.readUpright());
-        demoWindow.present();
+        drawn(frame);
+        if (frame % showEvery == 0 || frame == lastFrame)
+            demoWindow.present();
         clock += clockStep;
     }
 }

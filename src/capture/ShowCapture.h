@@ -16,11 +16,21 @@ public:
     using FrameWanted = std::function<bool(int frame)>;
     // The picture of `frame`: 1280 x 720 RGBA8, top row first.
     using FrameTaker = std::function<void(int frame, const std::vector<std::uint8_t>& rgba)>;
+    // Called once a frame is drawn, before it is shown: its picture is in the window's back
+    // buffer, which is bound for reading.
+    using FrameDrawn = std::function<void(int frame)>;
 
     ShowCapture();
 
     // Draws frames 0 .. lastFrame and hands each wanted frame's picture to `take`.
     void run(int lastFrame, const FrameWanted& wanted, const FrameTaker& take);
+    // Draws frames 0 .. lastFrame and calls `drawn` after each.
+    void run(int lastFrame, const FrameDrawn& drawn);
+
+    // The window shows every this many frames (and the last one). Pictures are read from the
+    // back buffer, so showing them only lets a user watch the capture; on a virtual X server
+    // each shown frame is a full-screen image copy.
+    int showEvery = 1;
 
     DemoWindow demoWindow;
     Show show;

@@ -2,12 +2,15 @@
 
 #include "app/DataFiles.h"
 #include "capture/CaptureProgress.h"
+#include "capture/FrameReadback.h"
+#include "capture/FrameWriter.h"
 #include "capture/ShowCapture.h"
 #include "capture/VideoEncoder.h"
 #include "synth/Synthesizer.h"
 #include "synth/WaveOutput.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -20,7 +23,9 @@ namespace {
 constexpr int frameWidth = 1280;
 constexpr int frameHeight = 720;
 
-volatile std::sig_atomic_t stopRequested = 0;
+// Set from a signal handler, read by the drawing loop.
+std::atomic<bool> stopRequested = false;
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
 
 // A temporary file that is removed with this object.
 class TemporaryWave {
@@ -60,9 +65,41 @@ void writeSoundtrack(const fs::path& path, int frameCount)
     writeWaveOutput(file, song);
 }
 
+// The capture window shows a frame now and then, enough to watch the capture go on.
+constexpr int previewEvery = 25;
+
+// Frames read back but not yet encoded: one is being read while the one before it waits to be
+// mapped, and the rest are queued for the encoder or being written to it. The queue evens out
+// frames that are slow to draw against frames that are slow to encode (x264 takes B-frames in
+// groups of four) at 3.7 MB a frame.
+constexpr int readbackBuffers = 6;
+
+// Draws frames 0 ... lastFrame and has them encoded, three things at once: the rasterizer draws
+// a frame while the frame before it is mapped and the ones before that go to the encoder on the
+// writer's thread. Each frame is mapped one frame after its read-back started, so that a GPU can
+// copy it in the background; frame n lives in read-back buffer n % readbackBuffers until the
+// encoder has taken it.
+void encodeFrames(ShowCapture& showCapture, VideoEncoder& encoder, CaptureProgress& progress, int lastFrame)
+{
+    FrameReadback readback(frameWidth, frameHeight, readbackBuffers);
+    FrameWriter writer(readbackBuffers, [&](const std::uint8_t* frame) { encoder.writeFrame(frame); });
+    showCapture.run(lastFrame, [&](int frame) {
+        if (stopRequested)
+            throw CaptureInterrupted("interrupted; no video was written");
+        // The frame that used this buffer before must be with the encoder already.
+        writer.waitUntilWritten(static_cast<std::uint64_t>(std::max(0, frame - readbackBuffers + 1)));
+        readback.start(frame % readbackBuffers);
+        if (frame > 0)
+            writer.push(readback.map((frame - 1) % readbackBuffers));
+        progress.frameDone();
+    });
+    writer.push(readback.map(lastFrame % readbackBuffers));
+    writer.finish();
+}
+
 }  // namespace
 
-void requestCaptureStop() { stopRequested = 1; }
+void requestCaptureStop() { stopRequested = true; }
 
 std::vector<std::int16_t> renderDemoSoundtrack()
 {
@@ -88,16 +125,10 @@ void captureVideo(const VideoCaptureSettings& settings)
 
     VideoEncoder encoder({settings.output, soundtrack.path, frameWidth, frameHeight, videoFramesPerSecond});
     ShowCapture showCapture;
+    showCapture.showEvery = previewEvery;
     CaptureProgress progress(frameCount, std::cerr, settings.progressInPlace);
     try {
-        showCapture.run(
-            settings.lastFrame, [](int) { return true; },
-            [&](int, const std::vector<std::uint8_t>& rgba) {
-                if (stopRequested != 0)
-                    throw CaptureInterrupted("interrupted; no video was written");
-                encoder.writeFrame(rgba.data());
-                progress.frameDone();
-            });
+        encodeFrames(showCapture, encoder, progress, settings.lastFrame);
     } catch (...) {
         progress.finish();  // the message that follows starts on a line of its own
         throw;

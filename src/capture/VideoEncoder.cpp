@@ -39,12 +39,20 @@ std::vector<std::string> encoderArguments(const fs::path& ffmpeg, const VideoEnc
     const std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
     return {
         ffmpeg.string(), "-hide_banner", "-nostdin", "-loglevel", "error", "-y",
-        // Raw frames on standard input, each shown for exactly one frame period.
-        "-f", "rawvideo", "-pix_fmt", "rgba", "-s", size, "-framerate", std::to_string(settings.framesPerSecond),
+        // Raw frames on standard input as OpenGL reads them fastest (BGRA, bottom row first), each
+        // shown for exactly one frame period.
+        "-f", "rawvideo", "-pix_fmt", "bgra", "-s", size, "-framerate", std::to_string(settings.framesPerSecond),
         "-i", "pipe:0", "-i", settings.soundtrack.string(), "-map", "0:v:0", "-map", "1:a:0",
-        // HD players assume BT.709 colours: convert with that matrix and say so in the file.
-        "-vf", "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p",
-        "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
+        // vflip puts the top row first without copying (it walks the rows backwards). HD players
+        // assume BT.709 colours: convert with that matrix and say so in the file.
+        "-vf", "vflip,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p",
+        // x264's fastest analysis, with B-frames, 8x8 transforms, intra 8x8/4x4 partitions and
+        // the deblocking filter added back: on the show's frames this takes under two fifths of
+        // the CPU time of "-preset veryfast -crf 18", for a PSNR 0.1 to 1.3 dB higher and a file
+        // about a quarter larger. Entropy coding stays CAVLC: at these bit rates CABAC made the
+        // file about a tenth smaller for 15 to 60 % more encoding time.
+        "-c:v", "libx264", "-preset", "ultrafast", "-x264-params", "bframes=3:8x8dct=1:partitions=i8x8,i4x4:deblock=1",
+        "-crf", "21",
         "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv",
         "-c:a", "aac", "-b:a", "192k",
         // The index first, so that players can start before the whole file has arrived.
@@ -138,6 +146,11 @@ void VideoEncoder::start(const fs::path& ffmpeg)
         throw VideoError(std::string("cannot start ffmpeg: ") + std::strerror(spawned));
     }
     pipeToEncoder = ends[1];
+    // A frame is several megabytes: the larger the pipe, the fewer times each side waits for the
+    // other. Linux lets anyone grow a pipe to 1 MiB; elsewhere, or when refused, the default stays.
+#ifdef F_SETPIPE_SZ
+    ::fcntl(pipeToEncoder, F_SETPIPE_SZ, 1 << 20);
+#endif
 }
 
 VideoEncoder::~VideoEncoder()

@@ -12,7 +12,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Encodes RGBA frames and a WAV soundtrack into an MP4 file (H.264 yuv420p, AAC) with the ffmpeg
+// Encodes BGRA frames and a WAV soundtrack into an MP4 file (H.264 yuv420p, AAC) with the ffmpeg
 // program, fed through a pipe. The file is written under a temporary name beside the output and
 // renamed by finish(), so the output name never holds a partial video: a failure, or an encoder
 // destroyed before finish(), leaves nothing behind.
@@ -33,8 +33,8 @@ public:
     VideoEncoder(const VideoEncoder&) = delete;
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
-    // One frame of width x height RGBA pixels, top row first. Throws
-    // VideoError when the encoder has failed.
+    // One frame of width x height BGRA pixels with the bottom row first, as OpenGL reads them
+    // (see FrameReadback). Throws VideoError when the encoder has failed.
     void writeFrame(const std::uint8_t* rgba);
     // Ends the stream, waits for ffmpeg and moves the file to its name. Throws VideoError.
     void finish();

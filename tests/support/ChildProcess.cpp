@@ -57,6 +57,12 @@ ChildProcess::~ChildProcess()
     }
 }
 
+void ChildProcess::sendSignal(int number)
+{
+    if (pid > 0 && !ended)
+        ::kill(pid, number);
+}
+
 bool ChildProcess::waitFor(std::chrono::milliseconds limit)
 {
     if (pid <= 0 || ended)

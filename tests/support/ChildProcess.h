@@ -26,6 +26,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid > 0; }
+    // Sends signal `number` to the program unless it has ended.
+    void sendSignal(int number);
     // Waits at most `limit`; false if the program is still running then.
     bool waitFor(std::chrono::milliseconds limit);
     // Exit status once it ended normally, -1 after a signal or while it runs.

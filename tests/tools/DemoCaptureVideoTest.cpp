@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,8 +103,8 @@ protected:
 
     fs::path outputs() const { return scratch / "out"; }
 
-    // Runs demo-capture from the build root; `path`, when given, replaces PATH.
-    int runCapture(const std::vector<std::string>& arguments, const std::string& path = "")
+    // Starts demo-capture from the build root; `path`, when given, replaces PATH.
+    std::unique_ptr<ChildProcess> startCapture(const std::vector<std::string>& arguments, const std::string& path = "")
     {
         std::vector<std::string> command = {captureProgram};
         command.insert(command.end(), arguments.begin(), arguments.end());
@@ -112,11 +115,21 @@ protected:
             options.setEnvironment.emplace_back("PATH", path);
         options.stdoutFile = scratch / "stdout.txt";
         options.stderrFile = scratch / "stderr.txt";
-        ChildProcess run(command, options);
-        EXPECT_TRUE(run.waitFor(300s)) << "demo-capture did not end";
+        return std::make_unique<ChildProcess>(command, options);
+    }
+
+    // Waits for a started capture to end and collects its output; its exit status.
+    int waitForCapture(ChildProcess& run, std::chrono::seconds limit = 300s)
+    {
+        EXPECT_TRUE(run.waitFor(limit)) << "demo-capture did not end";
         out = readFile(scratch / "stdout.txt");
         err = readFile(scratch / "stderr.txt");
         return run.exitStatus();
+    }
+
+    int runCapture(const std::vector<std::string>& arguments, const std::string& path = "")
+    {
+        return waitForCapture(*startCapture(arguments, path));
     }
 
     std::vector<std::string> filesLeft() const
@@ -234,6 +247,24 @@ TEST_F(DemoCaptureVideoTest, EncoderFailingHalfWayLeavesNoPartialFile)
                                          "echo 'Conversion failed!' >&2; exit 1");
     EXPECT_EQ(runCapture({"--out", (outputs() / "demo.mp4").string(), "--last-frame", "30"}, path), 1);
     EXPECT_NE(err.find("Conversion failed!"), std::string::npos) << err;
+    EXPECT_EQ(filesLeft(), std::vector<std::string>{});
+}
+
+// Ctrl-C part way through: the capture stops within moments with one message and exit status 130,
+// and leaves nothing behind, though its writer thread was handing frames to a running ffmpeg.
+TEST_F(DemoCaptureVideoTest, InterruptionLeavesNoFileBehind)
+{
+    const auto run = startCapture({"--out", (outputs() / "demo.mp4").string()});
+    // The progress line comes every 200 frames when standard error is not a terminal.
+    const auto deadline = std::chrono::steady_clock::now() + 240s;
+    while (readFile(scratch / "stderr.txt").find("frame 200 of 2401") == std::string::npos) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no progress: " << readFile(scratch / "stderr.txt");
+        ASSERT_FALSE(run->waitFor(100ms)) << "demo-capture ended early: " << readFile(scratch / "stderr.txt");
+    }
+    run->sendSignal(SIGINT);
+    EXPECT_EQ(waitForCapture(*run, 60s), 130) << run->endDescription() << "\n" << err;
+    EXPECT_NE(err.find("demo-capture: interrupted; no video was written"), std::string::npos) << err;
+    EXPECT_EQ(messageCount(err), 1) << err;
     EXPECT_EQ(filesLeft(), std::vector<std::string>{});
 }
 
