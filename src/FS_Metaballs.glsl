@@ -7,9 +7,10 @@
 //
 // A software rasterizer runs every line outside a loop for every pixel, and square roots and
 // divisions cost it many times a multiply, so per-ball work outside the march is kept to a few
-// multiply-adds, and the square roots come from the float's bits instead.
+// multiply-adds, and the square roots come from the float's bits instead. It reads a uniform
+// with a gather per pixel, so the fragment stage takes everything per frame as flat varyings.
 
-in vec3 rayDirection;
+noperspective in vec3 rayDirection;
 flat in vec4 offsetX[2];
 flat in vec4 offsetY[2];
 flat in vec4 offsetZ[2];
@@ -18,7 +19,8 @@ flat in vec4 reachBase[2];
 flat in vec4 chromaCos[2];
 flat in vec4 chromaSin[2];
 
-uniform vec3 cameraPosition;
+flat in vec2 groundOrigin;      // the floor grid, its lines on whole numbers
+flat in float groundDepth;
 
 out vec4 fragColor;
 
@@ -27,16 +29,21 @@ const int marchSteps = 12;
 // Where the sum reaches threshold, some ball's own q is at least sqrt(threshold / 8).
 const float innerTerm = 0.1581139;
 
-const float floorHeight = -2.6;
-
 const vec3 keyLight = vec3(-0.38, 0.80, 0.46);
 const vec3 rimLight = vec3(0.60, 0.25, -0.76);
 
-// sqrt within +0.1 % .. +7 %: never below the true root, which is all a bound needs.
+// sqrt within +0 % .. +6.1 % for x >= 0: never below the true root, which is all a bound needs.
+// For -1e-3 <= x < 0 it gives -2.7e19 or less, far beyond any distance in the scene.
 vec4 roughSqrtAbove(vec4 x)
 {
-    return 1.023 * intBitsToFloat(0x1fbd1df5 + (floatBitsToInt(x) >> 1));
+    return intBitsToFloat(0x1fc00010 + (floatBitsToInt(x) >> 1));
 }
+
+// min and max as plain selects: the built-ins also sort out NaNs, at two more instructions each.
+vec4 lesser(vec4 a, vec4 b) { return mix(b, a, lessThan(a, b)); }
+vec4 greater(vec4 a, vec4 b) { return mix(b, a, greaterThan(a, b)); }
+float lesser(float a, float b) { return a < b ? a : b; }
+float greater(float a, float b) { return a > b ? a : b; }
 
 // 1 / sqrt within 0.2 %.
 float inverseLength(vec3 v)
@@ -55,9 +62,9 @@ vec3 sky(vec3 direction)
     float band = max(1.0 - abs(up + 0.08) * 6.0, 0.0);
     float overhead = max(up * 2.5 - 1.5, 0.0);
     float down = max(-up, 0.02);
-    vec2 ground = cameraPosition.xz + ((cameraPosition.y - floorHeight) / down) * direction.xz;
-    vec2 line = abs(fract(ground * 0.5) - 0.5);
-    float grid = max(1.0 - min(line.x, line.y) * 18.0, 0.0) * clamp(1.25 * down - 0.07, 0.0, 1.0);
+    vec2 ground = groundOrigin + (groundDepth / down) * direction.xz;
+    vec2 line = abs(ground - round(ground));
+    float grid = max(1.0 - lesser(line.x, line.y) * 18.0, 0.0) * clamp(1.25 * down - 0.07, 0.0, 1.0);
     return colour + vec3(0.10, 0.05, 0.14) * (band * band) + vec3(0.30, 0.28, 0.34) * overhead
          + vec3(0.06, 0.04, 0.11) * grid;
 }
@@ -76,42 +83,52 @@ void main()
     vec4 peakA = innerTerm + inverseRadius2[0] * reach2A;
     vec4 peakB = innerTerm + inverseRadius2[1] * reach2B;
 
-    // The interval where some ball's q can reach innerTerm; a ball out of reach gets a
+    // The interval where some ball's q can reach innerTerm; a ball out of reach gets a huge
     // negative half chord, which moves its ends out of the min and max.
-    vec4 halfA = mix(vec4(-1e4), roughSqrtAbove(reach2A), greaterThan(reach2A, vec4(0.0)));
-    vec4 halfB = mix(vec4(-1e4), roughSqrtAbove(reach2B), greaterThan(reach2B, vec4(0.0)));
-    vec4 nearAB = min(centreA - halfA, centreB - halfB);
-    vec4 farAB = max(centreA + halfA, centreB + halfB);
-    float tStart = max(min(min(nearAB.x, nearAB.y), min(nearAB.z, nearAB.w)), 0.0);
-    float tEnd = max(max(farAB.x, farAB.y), max(farAB.z, farAB.w));
+    vec4 halfA = roughSqrtAbove(max(reach2A, -1e-3));
+    vec4 halfB = roughSqrtAbove(max(reach2B, -1e-3));
+    vec4 nearAB = lesser(centreA - halfA, centreB - halfB);
+    vec4 farAB = greater(centreA + halfA, centreB + halfB);
+    float tStart = max(lesser(lesser(nearAB.x, nearAB.y), lesser(nearAB.z, nearAB.w)), 0.0);
+    float tEnd = greater(greater(farAB.x, farAB.y), greater(farAB.z, farAB.w));
 
-    // March until the field crosses the threshold. The test sits at the end of the body: a
-    // loop's exit test costs the rasterizer a whole masked pass of the body.
-    bool inReach = tEnd > tStart;
+    // No q on the ray exceeds its peak, so where the peaks' squares cannot add up to the
+    // threshold the ray misses, and needs a single pass of the march below.
+    vec4 topA = max(peakA, 0.0);
+    vec4 topB = max(peakB, 0.0);
+    bool inReach = tEnd > tStart && dot(topA, topA) + dot(topB, topB) >= threshold;
     int steps = inReach ? marchSteps : 1;
     float dt = (tEnd - tStart) * (1.0 / float(marchSteps));
-    float tAfter = tStart;
+    // March until the field crosses the threshold. Each pass evaluates the field at one point
+    // and picks the next: one step on, or, once the field has crossed, the false-position point
+    // inside the last step, whose evaluation ends the march. So the shading below finds the
+    // terms at the hit already computed, and the division of that next point is off the path
+    // of the pass that ends a miss. The test sits at the end of the body: a loop's exit test
+    // costs the rasterizer a whole masked pass of the body.
+    float tNext = tStart + dt;
+    float t = tNext;
     float fieldBefore = 0.0;
-    float fieldAfter = 0.0;
+    bool refining = false;
+    bool hit = false;
     int step = 0;
     do {
-        fieldBefore = fieldAfter;
-        tAfter += dt;
-        vec4 da = tAfter - centreA;
-        vec4 db = tAfter - centreB;
+        t = tNext;
+        vec4 da = t - centreA;
+        vec4 db = t - centreB;
         vec4 pa = max(peakA - inverseRadius2[0] * (da * da), 0.0);
         vec4 pb = max(peakB - inverseRadius2[1] * (db * db), 0.0);
-        fieldAfter = dot(pa, pa) + dot(pb, pb);
+        float field = dot(pa, pa) + dot(pb, pb);
+        bool crossed = !refining && field >= threshold;
+        tNext = crossed ? t - dt * (field - threshold) / max(field - fieldBefore, 1e-6) : t + dt;
+        fieldBefore = field;
+        hit = refining;
+        refining = crossed;
         ++step;
-    } while (step < steps && fieldAfter < threshold);
-    bool hit = inReach && fieldAfter >= threshold;
+    } while (refining || (!hit && step < steps));
 
-    // One false-position step inside the last bracket.
-    float t = tAfter - dt * (fieldAfter - threshold) / max(fieldAfter - fieldBefore, 1e-6);
-
-    // The terms at the hit give the normal (the field's gradient, the sum of q k (point -
-    // centre)) and the colour weights; a miss glows in the colours of the balls it passes
-    // closest to.
+    // The terms at the hit (the same expressions as in the march's last pass, so the compiler
+    // can reuse them) give the normal (the field's gradient, the sum of q k (point - centre)) and the
+    // colour weights; a miss glows in the colours of the balls it passes closest to.
     vec4 da = t - centreA;
     vec4 db = t - centreB;
     vec4 qa = max(peakA - inverseRadius2[0] * (da * da), 0.0);

@@ -10,7 +10,8 @@ uniform float ballPos[40];          // per ball: centre x, y, z, size, hue
 uniform vec3 cameraPosition;
 uniform mat3 cameraOrientation;     // columns: forward, right, up
 
-out vec3 rayDirection;              // unnormalised; linear across the screen
+// Linear across the screen and the quad has w = 1, so no perspective division per pixel.
+noperspective out vec3 rayDirection;    // unnormalised
 flat out vec4 offsetX[2];           // centre - eye
 flat out vec4 offsetY[2];
 flat out vec4 offsetZ[2];
@@ -18,9 +19,14 @@ flat out vec4 inverseRadius2[2];    // 1 / radius^2
 flat out vec4 reachBase[2];         // radius^2 (1 - innerTerm) - |centre - eye|^2
 flat out vec4 chromaCos[2];         // colour as a hue vector, blended where balls merge
 flat out vec4 chromaSin[2];
+// The floor grid in units of two floor units, offset by half a line spacing so that its lines
+// fall on whole numbers: where the eye sits on it, and its depth below the eye.
+flat out vec2 groundOrigin;
+flat out float groundDepth;
 
 const float halfViewHeight = 0.62;  // tan of half the vertical field of view
 const float saturation = 0.5;
+const float floorHeight = -2.6;
 const float innerTerm = 0.1581139;  // as in the fragment shader
 
 void main()
@@ -46,5 +52,7 @@ void main()
         chromaCos[group][lane] = saturation * cos(hue);
         chromaSin[group][lane] = saturation * sin(hue);
     }
+    groundOrigin = 0.5 * cameraPosition.xz + 0.5;
+    groundDepth = 0.5 * (cameraPosition.y - floorHeight);
     gl_Position = vec4(corner.xy, 0.0, 1.0);
 }

@@ -1,7 +1,8 @@
 #version 330 core
 
 // Everything that depends only on the uniforms is worked out here, per corner, rather than for
-// every pixel.
+// every pixel. The fragment stage gets them, the burns included, as flat varyings: a uniform
+// read there costs the software rasterizer a gather per pixel.
 
 layout(location = 0) in vec3 corner;
 
@@ -10,6 +11,9 @@ uniform float pixelBurn;
 uniform uint xDivs;
 uniform uint yDivs;
 
+// The pixel's centre in window pixels, as gl_FragCoord.xy has it on the 1280 x 720 window,
+// without the per-pixel flip of y that gl_FragCoord costs there.
+noperspective out vec2 pixelCentre;
 flat out vec2 cellsPerPixel;
 flat out vec2 cellSize;         // pixels
 flat out vec2 halfCell;         // pixels
@@ -17,13 +21,16 @@ flat out vec2 cellMiddle;       // half a cell plus half a pixel
 flat out vec3 heatWeights;      // brightness weights times the exposure
 flat out vec3 fireGain;         // the heat ramp, scaled by imageBurn
 flat out vec3 fireOnset;
+flat out float fireCeiling;     // imageBurn
 flat out float keep;
+flat out float pull;            // pixelBurn
 flat out float seamDepth;
 
 const vec2 windowSize = vec2(1280.0, 720.0);
 
 void main()
 {
+    pixelCentre = (corner.xy * 0.5 + 0.5) * windowSize;
     vec2 divisions = vec2(float(xDivs), float(yDivs));
     cellsPerPixel = divisions / windowSize;
     cellSize = windowSize / divisions;
@@ -35,7 +42,9 @@ void main()
     heatWeights = exposure * vec3(0.3, 0.55, 0.15);
     fireGain = imageBurn * vec3(2.4, 1.6, 1.3);
     fireOnset = imageBurn * vec3(0.12, 0.3, 0.62);
+    fireCeiling = imageBurn;
     keep = 1.0 + imageBurn * (0.3 * exposure - 1.0);
+    pull = pixelBurn;
     seamDepth = 0.6 * pixelBurn;
     gl_Position = vec4(corner.xy, 0.0, 1.0);
 }
