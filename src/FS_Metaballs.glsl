@@ -39,11 +39,12 @@ vec4 roughSqrtAbove(vec4 x)
     return intBitsToFloat(0x1fc00010 + (floatBitsToInt(x) >> 1));
 }
 
-// min and max as plain selects: the built-ins also sort out NaNs, at two more instructions each.
-vec4 lesser(vec4 a, vec4 b) { return mix(b, a, lessThan(a, b)); }
-vec4 greater(vec4 a, vec4 b) { return mix(b, a, greaterThan(a, b)); }
-float lesser(float a, float b) { return a < b ? a : b; }
-float greater(float a, float b) { return a > b ? a : b; }
+// The smaller of two floats that are not negative: their bits compare like the floats as
+// integers, without the NaN handling the rasterizer adds to a float min (two more instructions).
+float smallerOfPositive(float a, float b)
+{
+    return intBitsToFloat(min(floatBitsToInt(a), floatBitsToInt(b)));
+}
 
 // 1 / sqrt within 0.2 %.
 float inverseLength(vec3 v)
@@ -64,7 +65,7 @@ vec3 sky(vec3 direction)
     float down = max(-up, 0.02);
     vec2 ground = groundOrigin + (groundDepth / down) * direction.xz;
     vec2 line = abs(ground - round(ground));
-    float grid = max(1.0 - lesser(line.x, line.y) * 18.0, 0.0) * clamp(1.25 * down - 0.07, 0.0, 1.0);
+    float grid = max(1.0 - smallerOfPositive(line.x, line.y) * 18.0, 0.0) * clamp(1.25 * down - 0.07, 0.0, 1.0);
     return colour + vec3(0.10, 0.05, 0.14) * (band * band) + vec3(0.30, 0.28, 0.34) * overhead
          + vec3(0.06, 0.04, 0.11) * grid;
 }
@@ -87,16 +88,23 @@ void main()
     // negative half chord, which moves its ends out of the min and max.
     vec4 halfA = roughSqrtAbove(max(reach2A, -1e-3));
     vec4 halfB = roughSqrtAbove(max(reach2B, -1e-3));
-    vec4 nearAB = lesser(centreA - halfA, centreB - halfB);
-    vec4 farAB = greater(centreA + halfA, centreB + halfB);
-    float tStart = max(lesser(lesser(nearAB.x, nearAB.y), lesser(nearAB.z, nearAB.w)), 0.0);
-    float tEnd = greater(greater(farAB.x, farAB.y), greater(farAB.z, farAB.w));
+    // Clamped at 0, the ends compare like their bits as integers (see smallerOfPositive).
+    ivec4 nearA = floatBitsToInt(max(centreA - halfA, 0.0));
+    ivec4 nearB = floatBitsToInt(max(centreB - halfB, 0.0));
+    ivec4 farA = floatBitsToInt(max(centreA + halfA, 0.0));
+    ivec4 farB = floatBitsToInt(max(centreB + halfB, 0.0));
+    ivec4 nearAB = min(nearA, nearB);
+    ivec4 farAB = max(farA, farB);
+    float tStart = intBitsToFloat(min(min(nearAB.x, nearAB.y), min(nearAB.z, nearAB.w)));
+    float tEnd = intBitsToFloat(max(max(farAB.x, farAB.y), max(farAB.z, farAB.w)));
 
     // No q on the ray exceeds its peak, so where the peaks' squares cannot add up to the
-    // threshold the ray misses, and needs a single pass of the march below.
+    // threshold the ray misses, and needs a single pass of the march below. That takes in the
+    // rays with no ball in reach: each of their peaks is below innerTerm, and eight
+    // innerTerm^2 make the threshold.
     vec4 topA = max(peakA, 0.0);
     vec4 topB = max(peakB, 0.0);
-    bool inReach = tEnd > tStart && dot(topA, topA) + dot(topB, topB) >= threshold;
+    bool inReach = dot(topA, topA) + dot(topB, topB) >= threshold;
     int steps = inReach ? marchSteps : 1;
     float dt = (tEnd - tStart) * (1.0 / float(marchSteps));
     // March until the field crosses the threshold. Each pass evaluates the field at one point

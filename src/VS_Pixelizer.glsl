@@ -24,7 +24,8 @@ flat out vec3 fireOnset;
 flat out float fireCeiling;     // imageBurn
 flat out float keep;
 flat out float pull;            // pixelBurn
-flat out float seamDepth;
+flat out vec2 seamLine;     // pixels from a cell's middle where its seam begins
+flat out float seamShade;
 
 const vec2 windowSize = vec2(1280.0, 720.0);
 
@@ -45,6 +46,7 @@ void main()
     fireCeiling = imageBurn;
     keep = 1.0 + imageBurn * (0.3 * exposure - 1.0);
     pull = pixelBurn;
-    seamDepth = 0.6 * pixelBurn;
+    seamLine = halfCell - 1.0;
+    seamShade = 1.0 - 0.6 * pixelBurn;
     gl_Position = vec4(corner.xy, 0.0, 1.0);
 }
