@@ -7,8 +7,8 @@
 //
 // A software rasterizer runs every line outside a loop for every pixel, and square roots and
 // divisions cost it many times a multiply, so per-ball work outside the march is kept to a few
-// multiply-adds, and the square roots come from the float's bits instead. It reads a uniform
-// with a gather per pixel, so the fragment stage takes everything per frame as flat varyings.
+// multiply-adds, and the square roots come from the float's bits instead. A uniform read here
+// costs it more per pixel than a flat varying, so everything per frame comes as flat varyings.
 
 noperspective in vec3 rayDirection;
 flat in vec4 offsetX[2];
