@@ -57,7 +57,7 @@ void savePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int
 
 void writeSoundtrack(const std::string& path)
 {
-    sf::OutputSoundFile file;
+    WaveOutput file;
     if (!openWaveOutput(file, path, 44100))
         throw CaptureError("cannot write \"" + path + "\" (it must be a .wav file in a writable folder)");
     const std::vector<std::int16_t> song = renderDemoSoundtrack();
