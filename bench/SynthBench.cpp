@@ -1,4 +1,5 @@
-// Rendering speed of the synthesizer: samples per second and the multiple of real time.
+// Rendering speed of the synthesizer: samples per second and the multiple of real time. The
+// renderer runs on several threads, so the times and rates are wall-clock times.
 #include "synth/Synthesizer.h"
 
 #include <benchmark/benchmark.h>
@@ -95,7 +96,7 @@ void BM_RenderSong(benchmark::State& state)
     static const GeneratedSong song = generateSong();
     renderAndCount(state, song.rows, song.patterns);
 }
-BENCHMARK(BM_RenderSong)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The demo's own soundtrack, read from res/ beside the benchmark program.
 void BM_RenderDemoSong(benchmark::State& state)
@@ -108,6 +109,6 @@ void BM_RenderDemoSong(benchmark::State& state)
     }
     renderAndCount(state, rows, patterns);
 }
-BENCHMARK(BM_RenderDemoSong)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderDemoSong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
