@@ -1,6 +1,6 @@
 // The floor of the demo's start-up: a program that opens the same full-screen 1280 x 720
 // OpenGL 3.3 core window, clears it and shows it, then waits to be ended. Timed like the demo
-// by bench/first-frame/first-frame.py --program ./first-frame-bare-window.
+// by bench/frame-clock/first-frame.py --program ./first-frame-bare-window.
 #include <SFML/Window.hpp>
 
 #include <GL/gl.h>
