@@ -1,6 +1,7 @@
 #include "app/Demo.h"
 
 #include "app/DemoWindow.h"
+#include "app/SoundtrackStartup.h"
 #include "app/Show.h"
 #include "app/Timeline.h"
 #include "app/StartupError.h"
@@ -26,15 +27,18 @@ bool handleEvents(sf::Window& window)
     return window.isOpen();
 }
 
-// Renders the whole soundtrack and starts streaming it. Without a usable output device the
-// sound library's stream would retry forever, so then no stream is made and the show runs
-// silently after one warning.
-void startSoundtrack(Synthesizer& synthesizer, std::optional<TulkAudio>& audio)
+// Takes over the soundtrack rendered during start-up and starts streaming it. Without a usable
+// output device the sound library's stream would retry forever, so then no stream is made and
+// the show runs silently after one warning.
+void startSoundtrack(SoundtrackStartup& startup, Synthesizer& synthesizer, std::optional<TulkAudio>& audio)
 {
-    if (checkSoundOutput())
+    startup.wait();
+    if (startup.soundOutput())
         audio.emplace(&synthesizer);
-    synthesizer.loadSong("res/korvane.sng", "res/korvane.pat");
-    synthesizer.renderSongs();
+    else
+        warnNoSoundOutput();
+    startup.releaseDevice();  // the stream holds it now
+    startup.handOver(synthesizer);
     synthesizer.selectSong(0);
     if (audio)
         audio->play();
@@ -52,12 +56,14 @@ int runDemo(long* framesDisplayed)
     long frames = 0;
     try {
         // Locals are destroyed in reverse order, on the way out and on a start-up error alike.
+        // The soundtrack is rendered while the window and the shaders come up.
+        SoundtrackStartup soundtrack("res/korvane.sng", "res/korvane.pat");
         DemoWindow demoWindow(framesPerSecond);
         sf::Window& window = demoWindow.window;
         Show show;
         Synthesizer synthesizer;
         std::optional<TulkAudio> audio;  // destroyed first: its thread reads the synthesizer
-        startSoundtrack(synthesizer, audio);
+        startSoundtrack(soundtrack, synthesizer, audio);
 
         double clock = 0.0;
         while (window.isOpen()) {

@@ -274,9 +274,9 @@ void Synthesizer::renderSong(std::size_t song)
     };
     runParallelSteps(renderThreads, rowCount + 1, channels.size() + mixPieces, task, afterStep);
 
-    std::cout << "Song size: " << samples.size() << " samples" << std::endl;
-    std::cout << "Song length: " << static_cast<float>(samples.size()) / static_cast<float>(sampleRate)
-              << " s" << std::endl;
+    *songInfoOut << "Song size: " << samples.size() << " samples" << std::endl;
+    *songInfoOut << "Song length: " << static_cast<float>(samples.size()) / static_cast<float>(sampleRate)
+                 << " s" << std::endl;
     renderedSongs.push_back(std::move(samples));
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ public:
     // The same from files already open; the names are used in messages only.
     void loadSong(std::FILE* songFile, std::FILE* patternFile, const std::string& songName,
                   const std::string& patternName);
-    // Renders every loaded song, in order, into renderedSongs and prints its size and length.
+    // Renders every loaded song, in order, into renderedSongs and prints its size and length
+    // on songInfoOut.
     void renderSongs();
     void selectSong(std::int32_t index);
     // Copies the next samples of the selected song into chunk (sized and zeroed by the
@@ -64,6 +66,8 @@ public:
     // as one thread would. The samples and messages are the same for any number.
     unsigned renderThreads = defaultRenderThreads();
     static unsigned defaultRenderThreads();
+
+    std::ostream* songInfoOut = &std::cout;  // where renderSongs prints each song's size and length
 
     std::vector<SongSource> songSources;  // per song, for messages
     SongProblemLog problems;
