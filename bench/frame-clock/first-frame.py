@@ -11,7 +11,9 @@ Run it from the build folder under an X display, with OpenAL's null backend (the
     xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp -noreset" ../bench/frame-clock/first-frame.py \\
         --program ./first-frame-bare-window
 
-Measure on a quiet machine.
+The drawing thread's CPU time up to the first swap is printed beside each time: it hardly
+depends on the machine's load, but it leaves out the waits for other threads. Measure the time
+itself on a quiet machine.
 """
 
 import argparse
@@ -33,7 +35,8 @@ def first_swap_seconds(program, preload, env):
         if not clock_file.exists() or not clock_file.read_text().strip():
             sys.exit("first-frame: %s ended (status %d) without swapping a frame:\n%s"
                      % (program, result.returncode, result.stderr.decode(errors="replace")))
-        return float(clock_file.read_text().split()[0]) - start
+        swap_clock, thread_cpu = clock_file.read_text().split()[:2]
+        return float(swap_clock) - start, float(thread_cpu)
 
 
 def main():
@@ -48,11 +51,14 @@ def main():
     env = dict(os.environ)
     env.setdefault("ALSOFT_DRIVERS", "null")
     times = []
+    cpu_times = []
     for run in range(args.runs):
-        seconds = first_swap_seconds(args.program, preload, env)
+        seconds, thread_cpu = first_swap_seconds(args.program, preload, env)
         times.append(seconds)
-        print("run %d: %.3f s" % (run + 1, seconds))
-    print("median of %d: %.3f s" % (len(times), statistics.median(times)))
+        cpu_times.append(thread_cpu)
+        print("run %d: %.3f s (CPU time of the drawing thread %.3f s)" % (run + 1, seconds, thread_cpu))
+    print("median of %d: %.3f s (CPU time of the drawing thread %.3f s)"
+          % (len(times), statistics.median(times), statistics.median(cpu_times)))
 
 
 if __name__ == "__main__":
