@@ -1,4 +1,5 @@
-// Rendering speed of the synthesizer: samples per second and the multiple of real time.
+// Rendering speed of the synthesizer: samples per second and the multiple of real time. The
+// renderer runs on several threads, so the times and rates are wall-clock times.
 #include "app/DataFiles.h"
 #include "synth/Synthesizer.h"
 
@@ -96,7 +97,7 @@ void BM_RenderSong(benchmark::State& state)
     static const GeneratedSong song = generateSong();
     renderAndCount(state, song.rows, song.patterns);
 }
-BENCHMARK(BM_RenderSong)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The demo's own soundtrack, found as the demo finds it.
 void BM_RenderDemoSong(benchmark::State& state)
@@ -112,6 +113,6 @@ void BM_RenderDemoSong(benchmark::State& state)
     }
     renderAndCount(state, rows, patterns);
 }
-BENCHMARK(BM_RenderDemoSong)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderDemoSong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

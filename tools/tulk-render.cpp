@@ -6,7 +6,6 @@
 #include "synth/TulkAudio.h"
 #include "synth/WaveOutput.h"
 
-#include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/System/Sleep.hpp>
 
 #include <iostream>
@@ -14,7 +13,7 @@
 namespace {
 
 // Opens the output before rendering, so that a bad path is reported before a long render.
-bool openOutput(sf::OutputSoundFile& file, const std::string& path, unsigned int sampleRate)
+bool openOutput(WaveOutput& file, const std::string& path, unsigned int sampleRate)
 {
     const bool opened = openWaveOutput(file, path, sampleRate);
     if (!opened) {
@@ -52,7 +51,7 @@ int main(int argc, char** argv)
     if (synthesizer.songs.empty()) {
         return 1;  // loadSong has said which file could not be read
     }
-    sf::OutputSoundFile output;
+    WaveOutput output;
     if (writeFile && !openOutput(output, argv[3], static_cast<unsigned int>(synthesizer.sampleRate))) {
         return 1;
     }

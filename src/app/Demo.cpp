@@ -2,6 +2,7 @@
 
 #include "app/DataFiles.h"
 #include "app/DemoWindow.h"
+#include "app/SoundtrackStartup.h"
 #include "app/Show.h"
 #include "app/Timeline.h"
 #include "app/StartupError.h"
@@ -27,16 +28,18 @@ bool handleEvents(sf::Window& window)
     return window.isOpen();
 }
 
-// Renders the whole soundtrack and starts streaming it. Without a usable output device the
-// sound library's stream would retry forever, so then no stream is made and the show runs
-// silently after one warning.
-void startSoundtrack(Synthesizer& synthesizer, std::optional<TulkAudio>& audio)
+// Takes over the soundtrack rendered during start-up and starts streaming it. Without a usable
+// output device the sound library's stream would retry forever, so then no stream is made and
+// the show runs silently after one warning.
+void startSoundtrack(SoundtrackStartup& startup, Synthesizer& synthesizer, std::optional<TulkAudio>& audio)
 {
-    if (checkSoundOutput())
+    startup.wait();
+    if (startup.soundOutput())
         audio.emplace(&synthesizer);
-    const std::string songPath = dataFilePath("res/korvane.sng");  // looked up before the pattern file
-    synthesizer.loadSong(songPath, dataFilePath("res/korvane.pat"));
-    synthesizer.renderSongs();
+    else
+        warnNoSoundOutput();
+    startup.releaseDevice();  // the stream holds it now
+    startup.handOver(synthesizer);
     synthesizer.selectSong(0);
     if (audio)
         audio->play();
@@ -54,12 +57,15 @@ int runDemo(long* framesDisplayed)
     long frames = 0;
     try {
         // Locals are destroyed in reverse order, on the way out and on a start-up error alike.
+        // The soundtrack is rendered while the window and the shaders come up.
+        const std::string songPath = dataFilePath("res/korvane.sng");  // looked up before the pattern file
+        SoundtrackStartup soundtrack(songPath, dataFilePath("res/korvane.pat"));
         DemoWindow demoWindow(framesPerSecond);
         sf::Window& window = demoWindow.window;
         Show show;
         Synthesizer synthesizer;
         std::optional<TulkAudio> audio;  // destroyed first: its thread reads the synthesizer
-        startSoundtrack(synthesizer, audio);
+        startSoundtrack(soundtrack, synthesizer, audio);
 
         double clock = 0.0;
         while (window.isOpen()) {

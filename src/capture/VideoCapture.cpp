@@ -59,7 +59,7 @@ void writeSoundtrack(const fs::path& path, int frameCount)
         throw VideoError("the soundtrack could not be rendered (are res/korvane.sng and res/korvane.pat there?)");
     const std::size_t samplesPerFrame = 44100 / videoFramesPerSecond;
     song.resize(std::min(song.size(), samplesPerFrame * static_cast<std::size_t>(frameCount)));
-    sf::OutputSoundFile file;
+    WaveOutput file;
     if (!openWaveOutput(file, path.string(), 44100))
         throw VideoError("cannot write the soundtrack to " + path.string());
     writeWaveOutput(file, song);

@@ -62,6 +62,11 @@ bool checkSoundOutput()
     if (soundOutputAvailable()) {
         return true;
     }
-    std::cerr << "Warning: no sound output device could be opened; running without sound" << std::endl;
+    warnNoSoundOutput();
     return false;
+}
+
+void warnNoSoundOutput()
+{
+    std::cerr << "Warning: no sound output device could be opened; running without sound" << std::endl;
 }

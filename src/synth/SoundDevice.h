@@ -7,3 +7,6 @@ bool soundOutputAvailable();
 
 // The same check for the demo: prints one warning on standard error when there is no device.
 bool checkSoundOutput();
+
+// That warning alone, for a caller that checked with soundOutputAvailable() earlier.
+void warnNoSoundOutput();

@@ -1,6 +1,8 @@
 #include "synth/Synthesizer.h"
 
+#include "synth/ChannelRender.h"
 #include "synth/LineReader.h"
+#include "synth/ParallelSteps.h"
 #include "synth/SampleConversion.h"
 #include "synth/TulkNoiseOsc.h"
 #include "synth/TulkSawOsc.h"
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -32,7 +35,40 @@ std::string at(const std::string& path, int line)
     return path + ":" + std::to_string(line) + ": ";
 }
 
+// Mixes samples [from, to) of one rendered row: per sample, the blocks of the channels that
+// played in its tick are added in channel order, starting from 0, then converted.
+void mixRow(const std::vector<ChannelRender>& channels, std::size_t rowIndex, std::size_t from, std::size_t to,
+            std::size_t samplesPerTick, std::int16_t* rowOut)
+{
+    while (from < to) {
+        const std::size_t tick = from / samplesPerTick;
+        const std::size_t tickStart = tick * samplesPerTick;
+        const std::size_t tickEnd = std::min(to, tickStart + samplesPerTick);
+        std::array<const float*, Synthesizer::channelCount> sources{};
+        std::size_t sourceCount = 0;
+        for (const ChannelRender& channel : channels) {
+            const ChannelRender::RowBlocks& blocks = channel.rowBlocks(rowIndex);
+            if (blocks.played[tick] != 0) {
+                sources[sourceCount++] = blocks.ticks[tick].data();
+            }
+        }
+        for (std::size_t i = from - tickStart; i < tickEnd - tickStart; ++i) {
+            float mix = 0.0f;
+            for (std::size_t s = 0; s < sourceCount; ++s) {
+                mix = sources[s][i] + mix;
+            }
+            rowOut[tickStart + i] = mixToSample(mix);
+        }
+        from = tickEnd;
+    }
+}
+
 } // namespace
+
+unsigned Synthesizer::defaultRenderThreads()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 Synthesizer::Synthesizer()
 {
@@ -207,52 +243,75 @@ void Synthesizer::renderSong(std::size_t song)
     }
 
     std::vector<std::int16_t> samples(rowCount * ticksPerRow * samplesPerTick);
-    std::int16_t* next = samples.data();
-    std::vector<float> mix(samplesPerTick);
-    std::vector<float> out(samplesPerTick);
-    for (std::size_t rowIndex = 0; rowIndex < rowCount; ++rowIndex) {
-        std::array<std::size_t, channelCount> eventOffset{};
-        for (int tick = 0; tick < ticksPerRow; ++tick) {
-            std::fill(mix.begin(), mix.end(), 0.0f);
-            for (int channel = 0; channel < channelCount; ++channel) {
-                renderChannelTick(song, rowIndex, channel, tick, eventOffset, out, mix);
-            }
-            for (float value : mix) {
-                *next++ = mixToSample(value);
-            }
+    std::vector<ChannelRender> channels;
+    for (int channel = 0; channel < channelCount; ++channel) {
+        if (TulkGenerator* generator = generators[static_cast<std::size_t>(channel)]) {
+            channels.emplace_back(channel, generator, ticksPerRow, samplesPerTick);
         }
     }
 
-    std::cout << "Song size: " << samples.size() << " samples" << std::endl;
-    std::cout << "Song length: " << static_cast<float>(samples.size()) / static_cast<float>(sampleRate)
-              << " s" << std::endl;
+    // Step n renders row n of every channel and mixes row n - 1, whose blocks are complete.
+    const std::size_t mixPieces = std::max(1u, renderThreads) * 2;
+    const std::size_t rowSamples = ticksPerRow * samplesPerTick;
+    const auto task = [&](std::size_t step, std::size_t index) {
+        if (index < channels.size()) {
+            if (step < rowCount) {
+                renderChannelRow(song, step, channels[index]);
+            }
+            return;
+        }
+        if (step == 0) {
+            return;
+        }
+        const std::size_t piece = index - channels.size();
+        const std::size_t mixedRow = step - 1;
+        mixRow(channels, mixedRow, rowSamples * piece / mixPieces, rowSamples * (piece + 1) / mixPieces,
+               samplesPerTick, samples.data() + mixedRow * rowSamples);
+    };
+    const auto afterStep = [&](std::size_t step) {
+        if (step < rowCount) {
+            reportRowProblems(channels);
+        }
+    };
+    runParallelSteps(renderThreads, rowCount + 1, channels.size() + mixPieces, task, afterStep);
+
+    *songInfoOut << "Song size: " << samples.size() << " samples" << std::endl;
+    *songInfoOut << "Song length: " << static_cast<float>(samples.size()) / static_cast<float>(sampleRate)
+                 << " s" << std::endl;
     renderedSongs.push_back(std::move(samples));
 }
 
-// Plays one tick of one channel: applies the envelope and volume events that stand before
-// the tick's note event, then the note event, then adds the oscillator's block to the mix.
-// A tick whose song data is broken is reported and left silent on that channel without
-// touching the oscillator, as if the channel were not part of that tick.
-void Synthesizer::renderChannelTick(std::size_t song, std::size_t rowIndex, int channel, int tick,
-                                    std::array<std::size_t, channelCount>& eventOffset,
-                                    std::vector<float>& out, std::vector<float>& mix)
+void Synthesizer::renderChannelRow(std::size_t song, std::size_t rowIndex, ChannelRender& channel)
 {
-    TulkGenerator* generator = generators[static_cast<std::size_t>(channel)];
-    if (generator == nullptr) {
-        return;
+    ChannelRender::RowBlocks& blocks = channel.rowBlocks(rowIndex);
+    channel.eventOffset = 0;
+    for (int tick = 0; tick < ticksPerRow; ++tick) {
+        channel.tick = tick;
+        const auto t = static_cast<std::size_t>(tick);
+        blocks.played[t] = renderChannelTick(song, rowIndex, channel, blocks.ticks[t]) ? 1 : 0;
     }
-    if (songs[song][rowIndex][static_cast<std::size_t>(channel)] == 0) {
+}
+
+// Plays one tick of one channel: applies the envelope and volume events that stand before
+// the tick's note event, then the note event, then renders the oscillator's block. Returns
+// whether the channel plays in this tick. A tick whose song data is broken is reported and
+// left silent on that channel without touching the oscillator, as if the channel were not
+// part of that tick.
+bool Synthesizer::renderChannelTick(std::size_t song, std::size_t rowIndex, ChannelRender& channel,
+                                    std::vector<float>& block)
+{
+    TulkGenerator* generator = channel.generator;
+    if (songs[song][rowIndex][static_cast<std::size_t>(channel.channel)] == 0) {
         generator->state = EnvelopeState::Release;
-        return;
+        return false;
     }
     const Pattern* pattern = selectedPattern(song, rowIndex, channel);
     if (pattern == nullptr) {
-        return;
+        return false;
     }
     const PatternEvent* event = nullptr;
-    if (!applyEnvelopeAndVolumeEvents(song, rowIndex, channel, tick, *pattern,
-                                      eventOffset[static_cast<std::size_t>(channel)], event)) {
-        return;
+    if (!applyEnvelopeAndVolumeEvents(song, rowIndex, channel, *pattern, event)) {
+        return false;
     }
 
     if (event->note == PatternEvent::noteOff) {
@@ -260,25 +319,24 @@ void Synthesizer::renderChannelTick(std::size_t song, std::size_t rowIndex, int 
     } else if (event->note != PatternEvent::noteHold) {
         const std::int64_t noteIndex = static_cast<std::int64_t>(event->note) + 12 * static_cast<std::int64_t>(event->octave);
         if (noteIndex < 0 || noteIndex >= noteCount) {
-            const std::size_t patternIndex = patternIndexOf(song, rowIndex, channel);
+            const int ch = channel.channel;
+            const std::size_t patternIndex = patternIndexOf(song, rowIndex, ch);
             const std::size_t eventIndex = static_cast<std::size_t>(event - pattern->data());
-            problems.report({SongProblemLog::Kind::BadNote, song, channel, patternIndex}, [&] {
-                return eventLocation(song, channel, patternIndex, eventIndex) + "note " + std::to_string(event->note)
+            channel.report({SongProblemLog::Kind::BadNote, song, ch, patternIndex}, [&] {
+                return eventLocation(song, ch, patternIndex, eventIndex) + "note " + std::to_string(event->note)
                     + " in octave " + std::to_string(event->octave)
                     + " is outside the note table (notes 0 to 11 in octaves 0 to 8); channel "
-                    + std::to_string(channel) + " is silent for that tick (reported once per pattern)";
+                    + std::to_string(ch) + " is silent for that tick (reported once per pattern)";
             });
-            return;
+            return false;
         }
         generator->setFrequency(static_cast<std::int32_t>(noteTable[static_cast<std::size_t>(noteIndex)]));
         generator->state = EnvelopeState::Triggered;
         generator->level = 0.0f;
     }
 
-    generator->generate(out);
-    for (std::size_t i = 0; i < mix.size(); ++i) {
-        mix[i] = out[i] + mix[i];
-    }
+    generator->generate(block);
+    return true;
 }
 
 std::size_t Synthesizer::patternIndexOf(std::size_t song, std::size_t rowIndex, int channel) const
@@ -288,39 +346,41 @@ std::size_t Synthesizer::patternIndexOf(std::size_t song, std::size_t rowIndex, 
     return number <= 1 ? 0 : static_cast<std::size_t>(number) - 1;
 }
 
-const Synthesizer::Pattern* Synthesizer::selectedPattern(std::size_t song, std::size_t rowIndex, int channel)
+const Synthesizer::Pattern* Synthesizer::selectedPattern(std::size_t song, std::size_t rowIndex,
+                                                         ChannelRender& channel)
 {
     const SongPatterns& channels = patterns[song];
-    const auto channelIndex = static_cast<std::size_t>(channel);
-    const std::size_t patternIndex = patternIndexOf(song, rowIndex, channel);
+    const int ch = channel.channel;
+    const auto channelIndex = static_cast<std::size_t>(ch);
+    const std::size_t patternIndex = patternIndexOf(song, rowIndex, ch);
     const std::size_t available = channelIndex < channels.size() ? channels[channelIndex].size() : 0;
     if (patternIndex < available) {
         return &channels[channelIndex][patternIndex];
     }
-    problems.report({SongProblemLog::Kind::MissingPattern, song, channel, patternIndex}, [&] {
-        const std::string ch = std::to_string(channel);
+    channel.report({SongProblemLog::Kind::MissingPattern, song, ch, patternIndex}, [&] {
+        const std::string name = std::to_string(ch);
         return rowLocation(song, rowIndex) + "row " + std::to_string(rowIndex + 1)
-            + ": channel " + ch + " has no pattern " + std::to_string(patternIndex + 1) + " (it has "
-            + std::to_string(available) + "); channel " + ch + " is silent wherever a row asks for it";
+            + ": channel " + name + " has no pattern " + std::to_string(patternIndex + 1) + " (it has "
+            + std::to_string(available) + "); channel " + name + " is silent wherever a row asks for it";
     });
     return nullptr;
 }
 
-bool Synthesizer::applyEnvelopeAndVolumeEvents(std::size_t song, std::size_t rowIndex, int channel,
-                                               int tick, const Pattern& pattern, std::size_t& offset,
-                                               const PatternEvent*& noteEvent)
+bool Synthesizer::applyEnvelopeAndVolumeEvents(std::size_t song, std::size_t rowIndex, ChannelRender& channel,
+                                               const Pattern& pattern, const PatternEvent*& noteEvent)
 {
-    TulkGenerator& generator = *generators[static_cast<std::size_t>(channel)];
-    const std::size_t patternIndex = patternIndexOf(song, rowIndex, channel);
+    TulkGenerator& generator = *channel.generator;
+    const int ch = channel.channel;
+    const std::size_t patternIndex = patternIndexOf(song, rowIndex, ch);
     for (;;) {
-        const std::size_t eventIndex = offset + static_cast<std::size_t>(tick);
+        const std::size_t eventIndex = channel.eventOffset + static_cast<std::size_t>(channel.tick);
         if (eventIndex >= pattern.size()) {
-            problems.report({SongProblemLog::Kind::ShortPattern, song, channel, patternIndex}, [&] {
+            channel.report({SongProblemLog::Kind::ShortPattern, song, ch, patternIndex}, [&] {
                 const auto notes = std::count_if(pattern.begin(), pattern.end(),
                                                  [](const PatternEvent& e) { return e.octave >= 0; });
-                return patternLocation(song, channel, patternIndex) + "pattern " + std::to_string(patternIndex + 1)
-                    + " of channel " + std::to_string(channel) + " has " + std::to_string(notes)
-                    + " note events, but a pattern plays 16 (one per tick); channel " + std::to_string(channel)
+                return patternLocation(song, ch, patternIndex) + "pattern " + std::to_string(patternIndex + 1)
+                    + " of channel " + std::to_string(ch) + " has " + std::to_string(notes)
+                    + " note events, but a pattern plays 16 (one per tick); channel " + std::to_string(ch)
                     + " is silent for the missing ticks (first in row " + std::to_string(rowIndex + 1) + ")";
             });
             return false;
@@ -339,15 +399,34 @@ bool Synthesizer::applyEnvelopeAndVolumeEvents(std::size_t song, std::size_t row
         } else if (event.octave == PatternEvent::volumeKind) {
             generator.volume = event.volume;
         } else {
-            problems.report({SongProblemLog::Kind::BadOctave, song, channel, patternIndex}, [&] {
-                return eventLocation(song, channel, patternIndex, eventIndex) + "octave "
+            channel.report({SongProblemLog::Kind::BadOctave, song, ch, patternIndex}, [&] {
+                return eventLocation(song, ch, patternIndex, eventIndex) + "octave "
                     + std::to_string(event.octave)
                     + " is neither a note octave (0 to 8) nor -1 (envelope) nor -2 (volume); channel "
-                    + std::to_string(channel) + " is silent for that tick (reported once per pattern)";
+                    + std::to_string(ch) + " is silent for that tick (reported once per pattern)";
             });
             return false;
         }
-        ++offset;
+        ++channel.eventOffset;
+    }
+}
+
+// Reports the problems the channels met in the row just rendered, tick by tick and within a
+// tick by channel, as rendering them one after the other would have met them.
+void Synthesizer::reportRowProblems(std::vector<ChannelRender>& channels)
+{
+    std::array<std::size_t, channelCount> next{};
+    for (int tick = 0; tick < ticksPerRow; ++tick) {
+        for (std::size_t c = 0; c < channels.size(); ++c) {
+            std::vector<ChannelRender::Problem>& found = channels[c].problems;
+            for (; next[c] < found.size() && found[next[c]].tick == tick; ++next[c]) {
+                ChannelRender::Problem& problem = found[next[c]];
+                problems.report(problem.key, [&] { return std::move(problem.message); });
+            }
+        }
+    }
+    for (ChannelRender& channel : channels) {
+        channel.problems.clear();
     }
 }
 

@@ -8,8 +8,11 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
+
+class ChannelRender;
 
 // The software synthesizer: reads songs from their pattern and song files, renders each whole
 // song to 16-bit mono samples up front, and hands them out chunk by chunk for playback.
@@ -39,7 +42,8 @@ public:
     // The same from files already open; the names are used in messages only.
     void loadSong(std::FILE* songFile, std::FILE* patternFile, const std::string& songName,
                   const std::string& patternName);
-    // Renders every loaded song, in order, into renderedSongs and prints its size and length.
+    // Renders every loaded song, in order, into renderedSongs and prints its size and length
+    // on songInfoOut.
     void renderSongs();
     void selectSong(std::int32_t index);
     // Copies the next samples of the selected song into chunk (sized and zeroed by the
@@ -61,6 +65,14 @@ public:
     // so an absurdly long (usually garbage) song file must exhaust neither.
     std::size_t maxRenderedRows = 3600;  // one hour at 240 beats per minute
 
+    // Threads that render a song, the caller's among them: the channels are independent until
+    // they are mixed, so they are rendered side by side, and the mix adds them in channel order
+    // as one thread would. The samples and messages are the same for any number.
+    unsigned renderThreads = defaultRenderThreads();
+    static unsigned defaultRenderThreads();
+
+    std::ostream* songInfoOut = &std::cout;  // where renderSongs prints each song's size and length
+
     std::vector<SongSource> songSources;  // per song, for messages
     SongProblemLog problems;
 
@@ -69,14 +81,14 @@ private:
     void readPatterns(std::FILE* file, SongPatterns& songPatterns, SongSource& source);
     void readRows(std::FILE* file, SongRows& rows, SongSource& source);
     void renderSong(std::size_t song);
-    void renderChannelTick(std::size_t song, std::size_t rowIndex, int channel, int tick,
-                           std::array<std::size_t, channelCount>& eventOffset,
-                           std::vector<float>& out, std::vector<float>& mix);
+    void renderChannelRow(std::size_t song, std::size_t rowIndex, ChannelRender& channel);
+    bool renderChannelTick(std::size_t song, std::size_t rowIndex, ChannelRender& channel,
+                           std::vector<float>& block);
     std::size_t patternIndexOf(std::size_t song, std::size_t rowIndex, int channel) const;
-    const Pattern* selectedPattern(std::size_t song, std::size_t rowIndex, int channel);
-    bool applyEnvelopeAndVolumeEvents(std::size_t song, std::size_t rowIndex, int channel,
-                                      int tick, const Pattern& pattern, std::size_t& offset,
-                                      const PatternEvent*& noteEvent);
+    const Pattern* selectedPattern(std::size_t song, std::size_t rowIndex, ChannelRender& channel);
+    bool applyEnvelopeAndVolumeEvents(std::size_t song, std::size_t rowIndex, ChannelRender& channel,
+                                      const Pattern& pattern, const PatternEvent*& noteEvent);
+    void reportRowProblems(std::vector<ChannelRender>& channels);
     std::string patternLocation(std::size_t song, int channel, std::size_t patternIndex) const;
     std::string eventLocation(std::size_t song, int channel, std::size_t patternIndex,
                               std::size_t eventIndex) const;

@@ -192,6 +192,29 @@ TEST(NoiseOsc, DrawsTwoValuesPerSampleAndIsTheSameEveryRun)
     EXPECT_EQ(noise.random.state, Random15{}.state * 1103515245u * 1103515245u + 12345u * 1103515245u + 12345u);
 }
 
+TEST(NoiseOsc, EverySampleIsTheTransformOfItsTwoDraws)
+{
+    // long enough for the draws to take nearly every one of their 32768 values
+    TulkNoiseOsc noise;
+    noise.state = EnvelopeState::Sustain;
+    noise.level = 0.5f;
+    const std::vector<float> samples = generate(noise, 300000);
+    Random15 draws;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        std::int32_t r1 = draws.next();
+        while (r1 == 0) {
+            r1 = draws.next();
+        }
+        const float u1 = static_cast<float>(r1) / 32767.0f;
+        const float u2 = static_cast<float>(draws.next()) / 32767.0f;
+        const float g = static_cast<float>(std::log(static_cast<double>(u1))) * -2.0f;
+        const float m = static_cast<float>(std::sqrt(static_cast<double>(g)));
+        const double gaussian = static_cast<double>(m) * std::cos(static_cast<double>(u2) * 6.283185307179586);
+        const float expected = static_cast<float>(gaussian * 0.5 * 70.0);
+        ASSERT_EQ(samples[i], expected) << "sample " << i;
+    }
+}
+
 TEST(NoiseOsc, AZeroFirstDrawIsDrawnAgain)
 {
     TulkNoiseOsc noise;

@@ -247,6 +247,68 @@ TEST(Renderer, MatchesTheReferenceRenderingOfAHandMadeSong)
     EXPECT_EQ(fnv1a(synth.renderedSongs[0]), 0x872258e18edf70d3ull);
 }
 
+TEST(Renderer, AnyNumberOfThreadsGivesTheSameSamplesAndMessagesInTheSameOrder)
+{
+    // every voice plays, and four channels meet problems in different ticks of the same row
+    std::string patterns;
+    patterns += "# 0\n% 0.01 0.2\n";
+    for (int i = 0; i < 10; ++i) {
+        patterns += "9 4\n";  // too short: tick 10 has no note event
+    }
+    patterns += pattern(1, "4 3", "% 0.02 0.1\n! 0.3\n");
+    patterns += "# 2\n";
+    for (int i = 0; i < 5; ++i) {
+        patterns += "9 4\n";
+    }
+    patterns += "12 8\n";  // tick 5: outside the note table
+    for (int i = 0; i < 10; ++i) {
+        patterns += "-2 0\n";
+    }
+    patterns += "# 3\n! 0.01\n1 4\n1 4\n-1 0\n1 -3\n";  // tick 3: no such octave
+    for (int i = 0; i < 12; ++i) {
+        patterns += "-2 0\n";
+    }
+    patterns += pattern(4, "2 5", "! 0.2\n");
+    const std::string song = "1 1 1 1 1\n1 2 1 1 1\n0 1 1 1 1\n1 1 0 1 1\n";
+
+    const std::string fixtures = std::string(DEMO_SOURCE_DIR) + "/tests/synth/fixtures/";
+    std::vector<std::int16_t> oneThreadSamples;
+    std::string oneThreadProblems;
+    SongFiles files;  // the same paths in every message
+    for (unsigned threads : {1u, 2u, 3u, 8u}) {
+        QuietSynthesizer quiet;
+        quiet.synth.renderThreads = threads;
+        quiet.load(files, song, patterns);
+        quiet.render();
+        const auto samples = quiet.synth.renderedSongs.at(0);
+        const std::string problems = quiet.problems.str();
+        if (threads == 1) {
+            oneThreadSamples = samples;
+            oneThreadProblems = problems;
+            // in the order of rendering: row by row, tick by tick, channel by channel
+            const char* inOrder[] = {"octave -3 is neither", "note 12 in octave 8", "pattern 1 of channel 0 has 10",
+                                     "row 2: channel 1 has no pattern 2"};
+            std::size_t at = 0;
+            for (const char* message : inOrder) {
+                at = problems.find(message, at);
+                ASSERT_NE(at, std::string::npos) << message << "\n" << problems;
+            }
+            EXPECT_EQ(std::count(problems.begin(), problems.end(), '\n'), 4) << problems;
+            EXPECT_FALSE(allZero(slice(samples, 3 * kRow, kRow)));
+        }
+        EXPECT_EQ(samples, oneThreadSamples) << threads << " threads";
+        EXPECT_EQ(problems, oneThreadProblems) << threads << " threads";
+
+        Synthesizer chords;
+        chords.renderThreads = threads;
+        chords.loadSong(fixtures + "chords.sng", fixtures + "chords.pat");
+        testing::internal::CaptureStdout();
+        chords.renderSongs();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Song size: 264576 samples\nSong length: 5.99946 s\n");
+        EXPECT_EQ(fnv1a(chords.renderedSongs.at(0)), 0x872258e18edf70d3ull) << threads << " threads";
+    }
+}
+
 TEST(Renderer, BrokenSongDataIsReportedOnceAndLeavesTheChannelSilent)
 {
     struct Case {

@@ -1,0 +1,47 @@
+#include "app/SoundtrackStartup.h"
+
+#include "synth/SoundDevice.h"
+
+#include <algorithm>
+#include <iostream>
+
+SoundtrackStartup::SoundtrackStartup(const std::string& songPath, const std::string& patternPath)
+    : hasSoundOutput(soundOutputAvailable())
+{
+    renderer.problems.out = &problems;
+    renderer.songInfoOut = &songInfo;
+    renderer.renderThreads = std::max(1u, Synthesizer::defaultRenderThreads() - 1);
+    renderer.loadSong(songPath, patternPath);
+    worker = std::jthread([this](std::stop_token stop) { prepare(stop); });
+}
+
+void SoundtrackStartup::prepare(std::stop_token stop)
+{
+    if (hasSoundOutput)
+        device.emplace();
+    // A start-up that failed meanwhile has no use for the song.
+    if (!stop.stop_requested())
+        renderer.renderSongs();
+}
+
+void SoundtrackStartup::wait()
+{
+    if (worker.joinable())
+        worker.join();
+}
+
+void SoundtrackStartup::releaseDevice()
+{
+    device.reset();
+}
+
+void SoundtrackStartup::handOver(Synthesizer& synthesizer)
+{
+    std::cerr << problems.str() << std::flush;
+    std::cout << songInfo.str() << std::flush;
+    synthesizer.songs = std::move(renderer.songs);
+    synthesizer.patterns = std::move(renderer.patterns);
+    synthesizer.tempos = std::move(renderer.tempos);
+    synthesizer.songSources = std::move(renderer.songSources);
+    synthesizer.renderedSongs = std::move(renderer.renderedSongs);
+}

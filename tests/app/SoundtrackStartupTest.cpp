@@ -1,0 +1,96 @@
+#include "app/SoundtrackStartup.h"
+
+#include "support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+const std::string fixtures = std::string(DEMO_SOURCE_DIR) + "/tests/synth/fixtures/";
+
+// What handOver printed on each stream.
+struct Printed {
+    std::string out;
+    std::string err;
+};
+
+Printed handOver(SoundtrackStartup& startup, Synthesizer& synthesizer)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    startup.handOver(synthesizer);
+    Printed printed;
+    printed.err = testing::internal::GetCapturedStderr();
+    printed.out = testing::internal::GetCapturedStdout();
+    return printed;
+}
+
+}  // namespace
+
+TEST(SoundtrackStartup, HandsOverWhatRenderingInPlaceGivesAndPrintsOnlyThen)
+{
+    Synthesizer inPlace;
+    inPlace.loadSong(fixtures + "chords.sng", fixtures + "chords.pat");
+    testing::internal::CaptureStdout();
+    inPlace.renderSongs();
+    const std::string inPlaceLines = testing::internal::GetCapturedStdout();
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    SoundtrackStartup startup(fixtures + "chords.sng", fixtures + "chords.pat");
+    startup.wait();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the lines are printed at the hand-over";
+    EXPECT_TRUE(startup.soundOutput()) << "the tests run with OpenAL's null device";
+    startup.releaseDevice();
+
+    Synthesizer synthesizer;
+    const Printed printed = handOver(startup, synthesizer);
+    EXPECT_EQ(printed.out, inPlaceLines);
+    EXPECT_EQ(printed.err, "");
+    EXPECT_EQ(synthesizer.renderedSongs, inPlace.renderedSongs);
+    EXPECT_EQ(synthesizer.songs, inPlace.songs);
+    EXPECT_EQ(synthesizer.tempos, inPlace.tempos);
+    synthesizer.selectSong(0);
+    EXPECT_EQ(synthesizer.songLength, 264576);
+}
+
+TEST(SoundtrackStartup, SongProblemsComeAtTheHandOverBeforeTheSongLines)
+{
+    TempDirectory folder;
+    const std::string song = (folder.path / "broken.sng").string();
+    const std::string patterns = (folder.path / "broken.pat").string();
+    std::ofstream(song) << "1 2\n";
+    std::ofstream(patterns) << "# 9\n# 0\n";
+
+    testing::internal::CaptureStderr();
+    SoundtrackStartup startup(song, patterns);
+    startup.wait();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    Synthesizer synthesizer;
+    const Printed printed = handOver(startup, synthesizer);
+    EXPECT_EQ(printed.out, "Song size: 44096 samples\nSong length: 0.999909 s\n");
+    // the reader's problem first, then the renderer's, as reading and rendering in place print them
+    const std::size_t badChannel = printed.err.find(patterns + ":1: there is no channel 9");
+    const std::size_t shortPattern = printed.err.find(patterns + ":2: pattern 1 of channel 0 has 0 note events");
+    EXPECT_NE(badChannel, std::string::npos) << printed.err;
+    EXPECT_NE(shortPattern, std::string::npos) << printed.err;
+    EXPECT_LT(badChannel, shortPattern) << printed.err;
+}
+
+TEST(SoundtrackStartup, MissingSongFileLeavesNothingToHandOver)
+{
+    testing::internal::CaptureStderr();
+    SoundtrackStartup startup(fixtures + "missing.sng", fixtures + "chords.pat");
+    startup.wait();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Cannot open song file \"" + fixtures + "missing.sng\""), std::string::npos) << err;
+
+    Synthesizer synthesizer;
+    const Printed printed = handOver(startup, synthesizer);
+    EXPECT_EQ(printed.out, "");
+    EXPECT_TRUE(synthesizer.renderedSongs.empty());
+}
