@@ -1,6 +1,7 @@
 #include "app/Demo.h"
 
 #include "app/DemoWindow.h"
+#include "app/FramePacer.h"
 #include "app/Show.h"
 #include "app/Timeline.h"
 #include "app/StartupError.h"
@@ -40,6 +41,16 @@ void startSoundtrack(Synthesizer& synthesizer, std::optional<TulkAudio>& audio)
         audio->play();
 }
 
+// Shows the drawn frame on its time in the music (see FramePacer). The rasterizer finishes the
+// frame before the wait, so that the swap at the due time shows it at once instead of only
+// starting to draw it then.
+void showWhenDue(sf::Window& window, FramePacer& pacer, long frame)
+{
+    glFinish();
+    pacer.waitForFrame(frame);
+    window.display();
+}
+
 void reportStartupFailure(const std::string& message)
 {
     std::cerr << "Morvanta cannot start: " << message << std::endl;
@@ -52,12 +63,16 @@ int runDemo(long* framesDisplayed)
     long frames = 0;
     try {
         // Locals are destroyed in reverse order, on the way out and on a start-up error alike.
-        DemoWindow demoWindow(framesPerSecond);
+        DemoWindow demoWindow(0);  // no frame-rate limit: the pacer waits
         sf::Window& window = demoWindow.window;
         Show show;
         Synthesizer synthesizer;
         std::optional<TulkAudio> audio;  // destroyed first: its thread reads the synthesizer
         startSoundtrack(synthesizer, audio);
+        // The frames follow the music from when it starts; without it, from the first frame.
+        FramePacer pacer(FramePacer::steadyClock(), framesPerSecond);
+        if (audio)
+            pacer.start();
 
         double clock = 0.0;
         while (window.isOpen()) {
@@ -66,7 +81,7 @@ int runDemo(long* framesDisplayed)
             if (sceneAt(clock) == Scene::End)
                 break;
             show.drawFrame(clock);
-            window.display();
+            showWhenDue(window, pacer, frames);
             ++frames;
             clock += clockStep;
         }
