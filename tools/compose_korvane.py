@@ -656,7 +656,7 @@ def sync_table():
         ticks = ' '.join(''.join('x' if mask >> t & 1 else '.' for t in range(TICKS_PER_ROW))
                          for mask in masks[:len(SYNC_LANES)])
         section = f' | {SECTIONS[row]}' if row in SECTIONS else ''
-        lines.append(f'    {entry}  // {row} {PROGRESSION[row]:<2} {ticks}{section}')
+        lines.append(f'    {entry}  // {row} {PROGRESSION[row]:<3} {ticks}{section}')
     lines += [');', SYNC_END]
     return lines
 
