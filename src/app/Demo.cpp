@@ -9,8 +9,10 @@
 #include "synth/Synthesizer.h"
 #include "synth/TulkAudio.h"
 
+#include <chrono>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -39,6 +41,17 @@ void startSoundtrack(Synthesizer& synthesizer, std::optional<TulkAudio>& audio)
     synthesizer.selectSong(0);
     if (audio)
         audio->play();
+}
+
+// The stream's own thread queues the first samples and starts playing a moment after play()
+// returns: waits for that (the sound library's source state, not the stream's, which reads
+// Playing at once), unless the stream ends or a second passes first.
+void waitUntilTheMusicPlays(const TulkAudio& audio)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (audio.sf::SoundSource::getStatus() != sf::SoundSource::Playing &&
+           audio.getStatus() == sf::SoundSource::Playing && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
 // Shows the drawn frame on its time in the music (see FramePacer). The rasterizer finishes the
@@ -71,8 +84,10 @@ int runDemo(long* framesDisplayed)
         startSoundtrack(synthesizer, audio);
         // The frames follow the music from when it starts; without it, from the first frame.
         FramePacer pacer(FramePacer::steadyClock(), framesPerSecond);
-        if (audio)
+        if (audio) {
+            waitUntilTheMusicPlays(*audio);
             pacer.start();
+        }
 
         double clock = 0.0;
         while (window.isOpen()) {
