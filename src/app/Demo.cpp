@@ -45,10 +45,10 @@ void startSoundtrack(Synthesizer& synthesizer, std::optional<TulkAudio>& audio)
 
 // The stream's own thread queues the first samples and starts playing a moment after play()
 // returns: waits for that (the sound library's source state, not the stream's, which reads
-// Playing at once), unless the stream ends or a second passes first.
+// Playing at once), unless the stream ends or five seconds pass first.
 void waitUntilTheMusicPlays(const TulkAudio& audio)
 {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (audio.sf::SoundSource::getStatus() != sf::SoundSource::Playing &&
            audio.getStatus() == sf::SoundSource::Playing && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::microseconds(100));
