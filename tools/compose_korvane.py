@@ -24,7 +24,11 @@ Every voice plays flat by its own rule (see "Pitch as the oscillators play it" b
 score picks keys, octaves and voicings where voices that sound together err alike. After
 writing, the script reports how far apart they are (tuning_figure).
 
-Usage: compose_korvane.py [--out DIR]   (default: the res/ folder beside this script's tools/)
+It also writes the sync table of src/FS_Life.glsl (see sync_table): the drum hits and section
+starts that the pictures of scenes 2 and 3 follow.
+
+Usage: compose_korvane.py [--out DIR] [--shaders DIR]
+           (defaults: the res/ and src/ folders beside this script's tools/)
        compose_korvane.py --pitch-table (prints each note's pitch per oscillator; writes nothing)
 """
 
@@ -761,6 +765,88 @@ def _pattern_key(cells, inst):
     return (inst,) + tuple(c if isinstance(c, str) else (c.pitch, c.inst, c.legato) for c in cells)
 
 
+# ---------------------------------------------------------------------------------------
+# The sync table: the drum hits and section starts that the pictures of scenes 2 and 3
+# follow. The Life shader knows which frame it draws from its cells' generation, and so the
+# sample it is shown at; it reads the hits from this table, written between two marker lines.
+
+SAMPLES_PER_TICK = 2756      # a sixteenth of a row at the song's 240 bpm, as the synthesizer cuts it
+SAMPLES_PER_ROW = TICKS_PER_ROW * SAMPLES_PER_TICK
+SAMPLES_PER_FRAME = 882      # 44100 samples a second, 50 frames a second
+SYNC_FRAMES = (801, 2400)    # the frames of scenes 2 and 3
+# Each lane: its name, its channel and the kit instruments whose note-ons are its hits.
+SYNC_LANES = (('kick', 2, ('k', 'kl')), ('snare', 3, ('s',)), ('crash', 3, ('c', 'cf')))
+SYNC_SHADER = 'FS_Life.glsl'
+SYNC_BEGIN = '// sync table begin: written by tools/compose_korvane.py from the score; do not edit'
+SYNC_END = '// sync table end'
+
+
+def lane_hits(cells, instruments):
+    """Bit t set where a hit of `instruments` begins on tick t. A note-on right after a hit's
+    first tick is part of that hit (the kick falls in pitch on its second tick)."""
+    mask, previous_began = 0, False
+    for tick, cell in enumerate(cells):
+        began = isinstance(cell, Cell) and cell.inst in instruments and not previous_began
+        if began:
+            mask |= 1 << tick
+        previous_began = began
+    return mask
+
+
+def sync_rows():
+    """The song rows that the frames of scenes 2 and 3 show, each with its tick masks: one per
+    lane, then the section start (tick 0 of a row that begins a section)."""
+    parts = {part.channel: part for part in (make() for make in PARTS)}
+    first = SYNC_FRAMES[0] * SAMPLES_PER_FRAME // SAMPLES_PER_ROW
+    last = min(SYNC_FRAMES[1] * SAMPLES_PER_FRAME // SAMPLES_PER_ROW, ROWS - 1)
+    rows = []
+    for row in range(first, last + 1):
+        masks = [lane_hits(parts[channel].rows[row][1], instruments)
+                 for _, channel, instruments in SYNC_LANES]
+        masks.append(1 if row in SECTIONS else 0)
+        rows.append((row, masks))
+    return rows
+
+
+def sync_table():
+    """The generated lines of the shader, markers included."""
+    rows = sync_rows()
+    lanes = [name for name, _, _ in SYNC_LANES] + ['section start']
+    lines = [SYNC_BEGIN,
+             f'// Song rows {rows[0][0]}-{rows[-1][0]}, which frames {SYNC_FRAMES[0]}-{SYNC_FRAMES[1]} show'
+             f' (frame n at sample n * {SAMPLES_PER_FRAME}).',
+             f'// A row is {TICKS_PER_ROW} ticks of {SAMPLES_PER_TICK} samples; per row one mask per lane,'
+             f' bit t set where a hit',
+             f'// begins on tick t. Lanes: {", ".join(lanes)}.',
+             f'const int SAMPLES_PER_TICK = {SAMPLES_PER_TICK};',
+             f'const int SYNC_FIRST_ROW = {rows[0][0]};',
+             f'const int SYNC_ROWS = {len(rows)};',
+             'const uvec4 SYNC_TABLE[SYNC_ROWS] = uvec4[](']
+    for index, (row, masks) in enumerate(rows):
+        entry = 'uvec4(' + ', '.join(f'0x{mask:04x}u' for mask in masks) + ')'
+        entry += ',' if index + 1 < len(rows) else ' '
+        ticks = ' '.join(''.join('x' if mask >> t & 1 else '.' for t in range(TICKS_PER_ROW))
+                         for mask in masks[:len(SYNC_LANES)])
+        section = f' | {SECTIONS[row]}' if row in SECTIONS else ''
+        lines.append(f'    {entry}  // {row} {PROGRESSION[row]:<3} {ticks}{section}')
+    lines += [');', SYNC_END]
+    return lines
+
+
+def write_sync_table(shader):
+    """Replaces the lines from SYNC_BEGIN to SYNC_END in `shader`; the file is left untouched
+    when they already read so."""
+    text = shader.read_text()
+    lines = text.split('\n')
+    try:
+        begin, end = lines.index(SYNC_BEGIN), lines.index(SYNC_END)
+    except ValueError:
+        raise ValueError(f'{shader} lacks the marker lines "{SYNC_BEGIN}" and "{SYNC_END}"') from None
+    updated = '\n'.join(lines[:begin] + sync_table() + lines[end + 1:])
+    if updated != text:
+        shader.write_text(updated)
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     default = pathlib.Path(__file__).resolve().parent.parent / 'res'
@@ -768,6 +854,8 @@ def main(argv):
                         help='folder for korvane.sng and korvane.pat')
     parser.add_argument('--pitch-table', action='store_true',
                         help='print the pitch each oscillator plays for each note; write nothing')
+    parser.add_argument('--shaders', type=pathlib.Path, default=default.parent / 'src',
+                        help=f'folder of {SYNC_SHADER}, whose sync table is rewritten')
     args = parser.parse_args(argv)
     if args.pitch_table:
         sys.stdout.write(pitch_table())
@@ -777,6 +865,10 @@ def main(argv):
     args.out.mkdir(parents=True, exist_ok=True)
     (args.out / 'korvane.sng').write_text(song)
     (args.out / 'korvane.pat').write_text(patterns)
+    try:
+        write_sync_table(args.shaders / SYNC_SHADER)
+    except (OSError, ValueError) as error:
+        sys.exit(f'compose_korvane.py: the sync table was not written: {error}')
     print(tuning_figure(parts).report())
     return 0
 

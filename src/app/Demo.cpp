@@ -3,6 +3,7 @@
 #include "app/DataFiles.h"
 #include "app/DemoWindow.h"
 #include "app/SoundtrackStartup.h"
+#include "app/FramePacer.h"
 #include "app/Show.h"
 #include "app/Timeline.h"
 #include "app/StartupError.h"
@@ -10,8 +11,10 @@
 #include "synth/Synthesizer.h"
 #include "synth/TulkAudio.h"
 
+#include <chrono>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -45,6 +48,27 @@ void startSoundtrack(SoundtrackStartup& startup, Synthesizer& synthesizer, std::
         audio->play();
 }
 
+// The stream's own thread queues the first samples and starts playing a moment after play()
+// returns: waits for that (the sound library's source state, not the stream's, which reads
+// Playing at once), unless the stream ends or five seconds pass first.
+void waitUntilTheMusicPlays(const TulkAudio& audio)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (audio.sf::SoundSource::getStatus() != sf::SoundSource::Playing &&
+           audio.getStatus() == sf::SoundSource::Playing && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+// Shows the drawn frame on its time in the music (see FramePacer). The rasterizer finishes the
+// frame before the wait, so that the swap at the due time shows it at once instead of only
+// starting to draw it then.
+void showWhenDue(DemoWindow& demoWindow, FramePacer& pacer, long frame)
+{
+    glFinish();
+    pacer.waitForFrame(frame);
+    demoWindow.present();
+}
+
 void reportStartupFailure(const std::string& message)
 {
     std::cerr << "Morvanta cannot start: " << message << std::endl;
@@ -60,12 +84,18 @@ int runDemo(long* framesDisplayed)
         // The soundtrack is rendered while the window and the shaders come up.
         const std::string songPath = dataFilePath("res/korvane.sng");  // looked up before the pattern file
         SoundtrackStartup soundtrack(songPath, dataFilePath("res/korvane.pat"));
-        DemoWindow demoWindow(framesPerSecond);
+        DemoWindow demoWindow(0);  // no frame-rate limit: the pacer waits
         sf::Window& window = demoWindow.window;
         Show show;
         Synthesizer synthesizer;
         std::optional<TulkAudio> audio;  // destroyed first: its thread reads the synthesizer
         startSoundtrack(soundtrack, synthesizer, audio);
+        // The frames follow the music from when it starts; without it, from the first frame.
+        FramePacer pacer(FramePacer::steadyClock(), framesPerSecond);
+        if (audio) {
+            waitUntilTheMusicPlays(*audio);
+            pacer.start();
+        }
 
         double clock = 0.0;
         while (window.isOpen()) {
@@ -74,7 +104,7 @@ int runDemo(long* framesDisplayed)
             if (sceneAt(clock) == Scene::End)
                 break;
             show.drawFrame(clock);
-            demoWindow.present();
+            showWhenDue(demoWindow, pacer, frames);
             ++frames;
             clock += clockStep;
         }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,12 +114,15 @@ TEST_F(RuntimeFilesCopy, ShaderThatDoesNotCompileIsNamedAndStopsStartUp)
 }
 
 // The whole show, in this process so that the displayed frames can be counted: 48 s at the
-// demo's 50 frames per second.
+// demo's 50 frames per second. Frame n is never shown before n / 50 s, so the last one not
+// before 48 s, however fast the machine.
 TEST(DemoRunTest, PlaysAllFramesAndReturnsZero)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
     long frames = 0;
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(runDemo(&frames), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(48));
     EXPECT_EQ(frames, 2401);
 }
 
