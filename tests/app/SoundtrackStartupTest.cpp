@@ -63,7 +63,7 @@ TEST(SoundtrackStartup, SongProblemsComeAtTheHandOverBeforeTheSongLines)
     const std::string song = (folder.path / "broken.sng").string();
     const std::string patterns = (folder.path / "broken.pat").string();
     std::ofstream(song) << "1 2\n";
-    std::ofstream(patterns) << "# 9\n# 0\n";
+    std::ofstream(patterns) << "# 300\n# 0\n";
 
     testing::internal::CaptureStderr();
     SoundtrackStartup startup(song, patterns);
@@ -74,7 +74,7 @@ TEST(SoundtrackStartup, SongProblemsComeAtTheHandOverBeforeTheSongLines)
     const Printed printed = handOver(startup, synthesizer);
     EXPECT_EQ(printed.out, "Song size: 44096 samples\nSong length: 0.999909 s\n");
     // the reader's problem first, then the renderer's, as reading and rendering in place print them
-    const std::size_t badChannel = printed.err.find(patterns + ":1: there is no channel 9");
+    const std::size_t badChannel = printed.err.find(patterns + ":1: there is no channel 300");
     const std::size_t shortPattern = printed.err.find(patterns + ":2: pattern 1 of channel 0 has 0 note events");
     EXPECT_NE(badChannel, std::string::npos) << printed.err;
     EXPECT_NE(shortPattern, std::string::npos) << printed.err;
