@@ -87,8 +87,8 @@ bool openWaveOutput(WaveOutput& output, const std::string& path, unsigned int sa
 void writeWaveOutput(WaveOutput& output, const std::vector<std::int16_t>& samples)
 {
     static_assert(std::endian::native == std::endian::little, "WAV samples are little-endian");
-    if (output.file == nullptr) {
-        return;
+    if (output.file == nullptr || samples.empty()) {
+        return;  // an empty vector's data may be null, which fwrite must not get
     }
     const std::size_t written = std::fwrite(samples.data(), sizeof(std::int16_t), samples.size(), output.file);
     output.dataBytes += static_cast<std::uint32_t>(written * sizeof(std::int16_t));
