@@ -31,23 +31,6 @@ bool handleEvents(sf::Window& window)
     return window.isOpen();
 }
 
-// Takes over the soundtrack rendered during start-up and starts streaming it. Without a usable
-// output device the sound library's stream would retry forever, so then no stream is made and
-// the show runs silently after one warning.
-void startSoundtrack(SoundtrackStartup& startup, Synthesizer& synthesizer, std::optional<TulkAudio>& audio)
-{
-    startup.wait();
-    if (startup.soundOutput())
-        audio.emplace(&synthesizer);
-    else
-        warnNoSoundOutput();
-    startup.releaseDevice();  // the stream holds it now
-    startup.handOver(synthesizer);
-    synthesizer.selectSong(0);
-    if (audio)
-        audio->play();
-}
-
 // The stream's own thread queues the first samples and starts playing a moment after play()
 // returns: waits for that (the sound library's source state, not the stream's, which reads
 // Playing at once), unless the stream ends or five seconds pass first.
@@ -59,14 +42,26 @@ void waitUntilTheMusicPlays(const TulkAudio& audio)
         std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
-// Shows the drawn frame on its time in the music (see FramePacer). The rasterizer finishes the
-// frame before the wait, so that the swap at the due time shows it at once instead of only
-// starting to draw it then.
-void showWhenDue(DemoWindow& demoWindow, FramePacer& pacer, long frame)
+// Takes over the soundtrack rendered during start-up and starts streaming it. Without a usable
+// output device the sound library's stream would retry forever, so then no stream is made and
+// the show runs silently after one warning. The frames follow the music from the moment it
+// plays; without it, from the first frame shown.
+void startSoundtrack(SoundtrackStartup& startup, Synthesizer& synthesizer, std::optional<TulkAudio>& audio,
+                     FramePacer& pacer)
 {
-    glFinish();
-    pacer.waitForFrame(frame);
-    demoWindow.present();
+    startup.wait();
+    if (startup.soundOutput())
+        audio.emplace(&synthesizer);
+    else
+        warnNoSoundOutput();
+    startup.releaseDevice();  // the stream holds it now
+    startup.handOver(synthesizer);
+    synthesizer.selectSong(0);
+    if (!audio)
+        return;
+    audio->play();
+    waitUntilTheMusicPlays(*audio);
+    pacer.start();
 }
 
 void reportStartupFailure(const std::string& message)
@@ -81,7 +76,7 @@ int runDemo(long* framesDisplayed)
     long frames = 0;
     try {
         // Locals are destroyed in reverse order, on the way out and on a start-up error alike.
-        // The soundtrack is rendered while the window and the shaders come up.
+        // The soundtrack is rendered while the window, the shaders and the first frame come up.
         const std::string songPath = dataFilePath("res/korvane.sng");  // looked up before the pattern file
         SoundtrackStartup soundtrack(songPath, dataFilePath("res/korvane.pat"));
         DemoWindow demoWindow(0);  // no frame-rate limit: the pacer waits
@@ -89,13 +84,7 @@ int runDemo(long* framesDisplayed)
         Show show;
         Synthesizer synthesizer;
         std::optional<TulkAudio> audio;  // destroyed first: its thread reads the synthesizer
-        startSoundtrack(soundtrack, synthesizer, audio);
-        // The frames follow the music from when it starts; without it, from the first frame.
         FramePacer pacer(FramePacer::steadyClock(), framesPerSecond);
-        if (audio) {
-            waitUntilTheMusicPlays(*audio);
-            pacer.start();
-        }
 
         double clock = 0.0;
         while (window.isOpen()) {
@@ -104,7 +93,15 @@ int runDemo(long* framesDisplayed)
             if (sceneAt(clock) == Scene::End)
                 break;
             show.drawFrame(clock);
-            showWhenDue(demoWindow, pacer, frames);
+            // Each frame is finished before its time and swapped on it (see FramePacer). The
+            // music starts only once the first frame is finished, since drawing it first
+            // compiles the first scene's shaders for the rasterizer: started earlier, the show
+            // would begin that much behind its music.
+            demoWindow.finishFrame();
+            if (frames == 0)
+                startSoundtrack(soundtrack, synthesizer, audio, pacer);
+            pacer.waitForFrame(frames);
+            demoWindow.swapBuffers();
             ++frames;
             clock += clockStep;
         }

@@ -31,6 +31,11 @@ public:
     // Shows the finished frame: scaled into the window when it is not 1280 x 720, then the
     // buffer swap (where the frame-rate limit waits).
     void present();
+    // present in two halves, for a caller that shows the frame at a chosen moment: the scaling,
+    // then the wait until the rasterizer has drawn everything ...
+    void finishFrame();
+    // ... and the buffer swap alone, which then shows the frame at once.
+    void swapBuffers();
 
 private:
     // Our own connection to the X server, opened (and checked) before the window: the window
