@@ -1,6 +1,8 @@
 #include "app/Demo.h"
+#include "app/HugePageRestart.h"
 
-int main()
+int main(int, char** argv)
 {
+    restartWithHugePages(argv);
     return runDemo();
 }
