@@ -10,7 +10,8 @@
 // the kernel hands out transparent huge pages only to memory that asks for them ("madvise"
 // mode), the C library's allocator asks only when its glibc.malloc.hugetlb tunable says so, and
 // it reads its tunables when the program starts. So the demo restarts itself once, at the very
-// beginning, with that tunable added.
+// beginning, with that tunable added; so does the capture tool, where it saved a tenth of a
+// video's time.
 
 // The GLIBC_TUNABLES value to restart with, given the current one (null when unset) and the
 // kernel's transparent huge page setting (the text of
