@@ -21,8 +21,8 @@ test_packages=(
   # the fuzz targets build with clang's libFuzzer
   clang-14 libclang-rt-14-dev
   # tests and tools: GL information, song scripts, audio checks, sending the window a close
-  # request, the reference GLSL compiler
-  mesa-utils python3 sox xdotool glslang-tools
+  # request, the reference GLSL compiler, the pointer's picture
+  mesa-utils python3 sox xdotool glslang-tools libxfixes-dev
 )
 case "$set_name" in
   run) packages=("${run_packages[@]}") ;;

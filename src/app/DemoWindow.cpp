@@ -70,6 +70,9 @@ DemoWindow::DemoWindow(unsigned int frameRateLimit, sf::Uint32 style)
 
     window.setActive(true);
     window.setFramerateLimit(frameRateLimit);
+    // The audience watches the show, not a pointer in the middle of it.
+    if (style == sf::Style::Fullscreen)
+        window.setMouseCursorVisible(false);
 
     glewExperimental = GL_TRUE;
     const GLenum glewStatus = glewInit();

@@ -19,8 +19,8 @@ public:
 // The demo's full-screen 1280 x 720 window with a current OpenGL 3.3 core context (24 depth
 // bits) and its entry points loaded. A frame-rate limit of 0 means none. On a screen without a
 // 1280 x 720 mode the window takes the screen's size, and the frames are shown scaled to fit
-// (FramePresenter). Tools that want a 1280 x 720 window on the desktop instead (the studio) pass
-// another window style.
+// (FramePresenter). The full-screen window hides the mouse pointer. Tools that want a
+// 1280 x 720 window on the desktop instead (the studio) pass another window style, and keep it.
 class DemoWindow {
 public:
     explicit DemoWindow(unsigned int frameRateLimit, sf::Uint32 style = sf::Style::Fullscreen);

@@ -6,8 +6,13 @@
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
+// After the test library, whose names the X headers' macros would spoil.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -42,6 +47,48 @@ TEST(DemoWindowTest, ContextHasA24BitDepthBufferAndIsOpenGL33CoreOrNewer)
     glReadPixels(640, 360, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
     EXPECT_FLOAT_EQ(depth, 0.25f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Whether the pointer, moved into the middle of the window, shows any pixel there: the X
+// server's picture of the current pointer, through a connection of our own.
+bool pointerShowsOver(sf::Window& window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return true;
+    const ::Window handle = window.getSystemHandle();
+    const sf::Vector2u size = window.getSize();
+    XWarpPointer(display, None, handle, 0, 0, 0, 0, static_cast<int>(size.x / 2), static_cast<int>(size.y / 2));
+    XSync(display, False);
+    bool visible = true;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        sf::Event event;
+        while (window.pollEvent(event)) {
+        }
+        XFixesCursorImage* image = XFixesGetCursorImage(display);
+        if (image == nullptr)
+            break;
+        visible = false;
+        for (int i = 0; i < image->width * image->height; ++i)
+            visible = visible || (image->pixels[i] >> 24) != 0;
+        XFree(image);
+        if (!visible)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XCloseDisplay(display);
+    return visible;
+}
+
+TEST(DemoWindowTest, FullScreenHidesThePointerWhileTheStudiosWindowKeepsIt)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    {
+        DemoWindow fullScreen(0);
+        EXPECT_FALSE(pointerShowsOver(fullScreen.window)) << "a pointer in the middle of the show";
+    }
+    DemoWindow onTheDesktop(0, sf::Style::Titlebar | sf::Style::Close);
+    EXPECT_TRUE(pointerShowsOver(onTheDesktop.window));
 }
 
 }  // namespace
