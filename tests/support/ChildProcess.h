@@ -26,6 +26,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid > 0; }
+    pid_t processId() const { return pid; }
     // Sends signal `number` to the program unless it has ended.
     void sendSignal(int number);
     // Waits at most `limit`; false if the program is still running then.
