@@ -3,9 +3,12 @@
 // X server) it writes one line to the file named by SWAP_CLOCK_FILE (standard error without
 // it): the monotonic clock and the swapping thread's CPU time, both in seconds, then the number
 // of heap allocations (malloc, calloc, realloc, memalign and the like) since the previous swap,
-// made by the swapping thread and by all threads. The thread's CPU time between two swaps does
-// not grow with the load of the machine, and it holds the work the rasterizer does on the
-// drawing thread, such as compiling shaders.
+// made by the swapping thread and by all threads, and last the monotonic clock when the swap
+// began. The thread's CPU time between two swaps does not grow with the load of the machine,
+// and it holds the work the rasterizer does on the drawing thread, such as compiling shaders.
+//
+// With SWAP_CLOCK_PLAY_FILE, every alSourcePlay (the sound library starting a stream: the
+// music's start) writes a line there too: the monotonic clock before and after the call.
 //
 // With SWAP_CLOCK_EXIT_AFTER=N the process ends right after its Nth swap, so that timing the
 // start-up need not wait for the whole show nor count its exit. With SWAP_CLOCK_TRACE_FRAME=N
@@ -67,6 +70,23 @@ std::FILE* clockFile()
     return file;
 }
 
+// Null without SWAP_CLOCK_PLAY_FILE.
+std::FILE* playFile()
+{
+    static std::FILE* const file = [] {
+        const char* path = std::getenv("SWAP_CLOCK_PLAY_FILE");
+        return path != nullptr ? std::fopen(path, "w") : nullptr;
+    }();
+    return file;
+}
+
+timespec monotonicNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now;
+}
+
 }  // namespace
 
 extern "C" {
@@ -121,15 +141,16 @@ void glXSwapBuffers(Display* display, GLXDrawable drawable)
     static long allBefore = 0;
     static long threadBefore = 0;
     isSwappingThread = true;
+    const timespec begin = monotonicNow();
     realSwapBuffers(display, drawable);
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    const timespec now = monotonicNow();
     timespec cpu{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     const long all = allAllocations.load();
     const long thread = threadAllocations;
-    std::fprintf(clockFile(), "%lld.%09ld %lld.%09ld %ld %ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec,
-                 static_cast<long long>(cpu.tv_sec), cpu.tv_nsec, thread - threadBefore, all - allBefore);
+    std::fprintf(clockFile(), "%lld.%09ld %lld.%09ld %ld %ld %lld.%09ld\n", static_cast<long long>(now.tv_sec),
+                 now.tv_nsec, static_cast<long long>(cpu.tv_sec), cpu.tv_nsec, thread - threadBefore,
+                 all - allBefore, static_cast<long long>(begin.tv_sec), begin.tv_nsec);
     std::fflush(clockFile());
     ++swaps;
     traceSwappingThread.store(swaps == traceFrame);
@@ -137,6 +158,20 @@ void glXSwapBuffers(Display* display, GLXDrawable drawable)
     threadBefore = threadAllocations;
     if (swaps == exitAfter)
         _exit(0);
+}
+
+void alSourcePlay(unsigned int source)
+{
+    using SourcePlay = void (*)(unsigned int);
+    static const auto realSourcePlay = reinterpret_cast<SourcePlay>(dlsym(RTLD_NEXT, "alSourcePlay"));
+    const timespec begin = monotonicNow();
+    realSourcePlay(source);
+    const timespec end = monotonicNow();
+    if (std::FILE* file = playFile()) {
+        std::fprintf(file, "%lld.%09ld %lld.%09ld\n", static_cast<long long>(begin.tv_sec), begin.tv_nsec,
+                     static_cast<long long>(end.tv_sec), end.tv_nsec);
+        std::fflush(file);
+    }
 }
 
 }  // extern "C"

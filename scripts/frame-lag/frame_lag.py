@@ -1,19 +1,25 @@
 #!/usr/bin/env python3
-"""Reads a log of swap_timing.c and says how late every frame was shown against its time in the
-music: frame n is due n / 50 s after the music started (the first alSourcePlay; without one,
-the first swap). A frame's lag is the end of its buffer swap minus its due time."""
+"""Reads the logs of swap-clock.so (bench/frame-clock/SwapClock.cpp) and says how late every
+frame was shown against its time in the music: frame n is due n / 50 s after the music started
+(the first alSourcePlay; without one, the first swap). A frame's lag is the end of its buffer
+swap minus its due time.
+
+    frame_lag.py SWAPS [PLAYS]    (SWAP_CLOCK_FILE and SWAP_CLOCK_PLAY_FILE of the run)"""
 import sys
 
 FRAMES_PER_SECOND = 50
 
 
-def main(path):
-    plays, swaps = [], []
-    for line in open(path):
-        kind, begin, end = line.split()
-        (plays if kind == 'play' else swaps).append((float(begin), float(end)))
+def read_columns(path):
+    return [[float(value) for value in line.split()] for line in open(path) if line.strip()]
+
+
+def main(swap_path, play_path=None):
+    # A swap line: its end, CPU time, two allocation counts, its beginning; a play line: both ends.
+    swaps = [(columns[4], columns[0]) for columns in read_columns(swap_path)]
+    plays = read_columns(play_path) if play_path else []
     if not swaps:
-        sys.exit('no frames in ' + path)
+        sys.exit('no frames in ' + swap_path)
     start = plays[0][0] if plays else swaps[0][0]
     due = [start + n / FRAMES_PER_SECOND for n in range(len(swaps))]
     lags = [end - due[n] for n, (_, end) in enumerate(swaps)]
@@ -36,4 +42,6 @@ def main(path):
 
 
 if __name__ == '__main__':
-    main(sys.argv[1] if len(sys.argv) > 1 else 'swap.log')
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__)
+    main(*sys.argv[1:])
