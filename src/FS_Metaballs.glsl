@@ -107,36 +107,30 @@ void main()
     bool inReach = dot(topA, topA) + dot(topB, topB) >= threshold;
     int steps = inReach ? marchSteps : 1;
     float dt = (tEnd - tStart) * (1.0 / float(marchSteps));
-    // March until the field crosses the threshold. Each pass evaluates the field at one point
-    // and picks the next: one step on, or, once the field has crossed, the false-position point
-    // inside the last step, whose evaluation ends the march. So the shading below finds the
-    // terms at the hit already computed, and the division of that next point is off the path
-    // of the pass that ends a miss. The test sits at the end of the body: a loop's exit test
-    // costs the rasterizer a whole masked pass of the body.
-    float tNext = tStart + dt;
-    float t = tNext;
+    // March until the field crosses the threshold, then take the false-position point inside
+    // the last step. Every value the loop carries costs the rasterizer a masked store per pass,
+    // so it carries only the point, the field there and before it, and the count; the point's
+    // division is made once, after the loop. The test sits at the end of the body: a loop's
+    // exit test costs the rasterizer a whole masked pass of the body.
+    float t = tStart;
+    float field = 0.0;
     float fieldBefore = 0.0;
-    bool refining = false;
-    bool hit = false;
     int step = 0;
     do {
-        t = tNext;
+        fieldBefore = field;
+        t += dt;
         vec4 da = t - centreA;
         vec4 db = t - centreB;
         vec4 pa = max(peakA - inverseRadius2[0] * (da * da), 0.0);
         vec4 pb = max(peakB - inverseRadius2[1] * (db * db), 0.0);
-        float field = dot(pa, pa) + dot(pb, pb);
-        bool crossed = !refining && field >= threshold;
-        tNext = crossed ? t - dt * (field - threshold) / max(field - fieldBefore, 1e-6) : t + dt;
-        fieldBefore = field;
-        hit = refining;
-        refining = crossed;
+        field = dot(pa, pa) + dot(pb, pb);
         ++step;
-    } while (refining || (!hit && step < steps));
+    } while (field < threshold && step < steps);
+    bool hit = field >= threshold;
+    t -= hit ? dt * (field - threshold) / max(field - fieldBefore, 1e-6) : 0.0;
 
-    // The terms at the hit (the same expressions as in the march's last pass, so the compiler
-    // can reuse them) give the normal (the field's gradient, the sum of q k (point - centre)) and the
-    // colour weights; a miss glows in the colours of the balls it passes closest to.
+    // The terms at the hit give the normal (the field's gradient, the sum of q k (point - centre))
+    // and the colour weights; a miss glows in the colours of the balls it passes closest to.
     vec4 da = t - centreA;
     vec4 db = t - centreB;
     vec4 qa = max(peakA - inverseRadius2[0] * (da * da), 0.0);
