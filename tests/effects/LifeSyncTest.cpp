@@ -4,10 +4,12 @@
 // of three cells, at both ends of scenes 2 and 3, against hit frames worked out here from the
 // table with the true sample positions.
 #include "app/FullscreenQuad.h"
+#include "app/ShowNumbers.h"
 #include "effects/LifeSimulation.h"
 #include "gl/RenderTarget.h"
 #include "support/GlTestContext.h"
 #include "support/ProgramRun.h"
+#include "synth/Synthesizer.h"
 
 #include <algorithm>
 #include <fstream>
@@ -20,8 +22,6 @@
 namespace {
 
 constexpr int firstLifeFrame = 801;
-constexpr int samplesPerFrame = 882;       // 44100 / 50
-constexpr int samplesPerTick = 2756;       // a row of 44096 samples is 16 ticks
 constexpr unsigned generationWrap = 16384;
 
 enum Lane { kick, snare, crash, sectionStart, laneCount };
@@ -64,6 +64,53 @@ std::set<int> hitFrames(const SyncTable& table, std::initializer_list<Lane> lane
                     frames.insert(static_cast<int>(sample / samplesPerFrame));
                 }
     return frames;
+}
+
+// The instruments of the drum lanes as the song files write them: their channel and the
+// sustain levels of their note-ons.
+struct LaneInstrument {
+    Lane lane;
+    int channel;
+    std::vector<float> levels;
+};
+const LaneInstrument laneInstruments[] = {
+    {kick, 2, {0.3f, 0.2f}},  // triangle: the kick, and the lighter kick of the build-up
+    {snare, 3, {0.001f}},     // noise: the snare (not its ghost notes)
+    {crash, 3, {0.0007f}},    // noise: the crashes
+};
+
+// Per row of the song, per lane, bit t set where a hit begins on tick t: a note-on of the
+// lane's instrument, unless one began on the tick before (the kick falls in pitch on its second
+// tick). The level a note plays at is the channel's last volume event, which may lie in an
+// earlier row.
+std::vector<std::array<unsigned, laneCount>> songHits(const Synthesizer& song)
+{
+    std::vector<std::array<unsigned, laneCount>> rows(song.songs.at(0).size());
+    for (const LaneInstrument& instrument : laneInstruments) {
+        float level = 0.0f;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            const int number = song.songs[0][row][static_cast<std::size_t>(instrument.channel)];
+            const auto& pattern = song.patterns.at(0).at(static_cast<std::size_t>(instrument.channel))
+                                      .at(static_cast<std::size_t>(std::max(number, 1) - 1));
+            int tick = 0;
+            bool previousBegan = false;
+            for (const PatternEvent& event : pattern) {
+                if (event.octave == PatternEvent::volumeKind)
+                    level = event.volume;
+                if (event.octave < 0)
+                    continue;
+                const bool noteOn = event.note >= 0;
+                const bool ofLane = std::find(instrument.levels.begin(), instrument.levels.end(), level) !=
+                                    instrument.levels.end();
+                const bool began = noteOn && ofLane && !previousBegan;
+                if (began)
+                    rows[row][instrument.lane] |= 1u << tick;
+                previousBegan = began;
+                ++tick;
+            }
+        }
+    }
+    return rows;
 }
 
 std::string listed(const std::set<int>& frames)
@@ -242,5 +289,24 @@ TEST_F(LifeSyncTest, ASectionStartWithoutACrashLightsTheDeadWithAWave)
                 EXPECT_LT(light, previousLight) << "the wave does not fade on frame " << frame;
             previousLight = light;
         }
+    }
+}
+
+// The table is written by the score script; here it is held against the song files the
+// synthesizer really plays, so that a script that reads its own score wrongly cannot agree with
+// itself alone.
+TEST_F(LifeSyncTest, TheTablesDrumHitsAreTheNoteOnsOfTheSongFiles)
+{
+    const SyncTable table = readSyncTable("src/FS_Life.glsl");
+    Synthesizer song;
+    song.problems.out = nullptr;
+    song.loadSong("res/korvane.sng", "res/korvane.pat");
+    ASSERT_EQ(song.songs.size(), 1u);
+    const auto hits = songHits(song);
+    ASSERT_GE(hits.size(), static_cast<std::size_t>(table.firstRow) + table.rows.size());
+    for (std::size_t index = 0; index < table.rows.size(); ++index) {
+        const std::size_t row = static_cast<std::size_t>(table.firstRow) + index;
+        for (Lane lane : {kick, snare, crash})
+            EXPECT_EQ(table.rows[index][lane], hits[row][lane]) << "row " << row << ", lane " << lane;
     }
 }
