@@ -1,10 +1,10 @@
 #include "app/Demo.h"
 
-#include "app/DataFiles.h"
 #include "app/DemoWindow.h"
 #include "app/SoundtrackStartup.h"
 #include "app/FramePacer.h"
 #include "app/Show.h"
+#include "app/ShowFiles.h"
 #include "app/Timeline.h"
 #include "app/StartupError.h"
 #include "synth/SoundDevice.h"
@@ -75,8 +75,7 @@ int runDemo(long* framesDisplayed)
     try {
         // Locals are destroyed in reverse order, on the way out and on a start-up error alike.
         // The soundtrack is rendered while the window, the shaders and the first frame come up.
-        const std::string songPath = dataFilePath("res/korvane.sng");  // looked up before the pattern file
-        SoundtrackStartup soundtrack(songPath, dataFilePath("res/korvane.pat"));
+        SoundtrackStartup soundtrack(findSongFiles());
         DemoWindow demoWindow(0);  // no frame-rate limit: the pacer waits
         sf::Window& window = demoWindow.window;
         Show show;
