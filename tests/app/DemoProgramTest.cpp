@@ -1,5 +1,6 @@
 #include "app/Demo.h"
 
+#include "support/InstantPacerClock.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,21 @@ TEST(DemoRunTest, PlaysAllFramesAndReturnsZero)
     options.framesDisplayed = &frames;
     EXPECT_EQ(runDemo(options), 0);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(48));
+    EXPECT_EQ(frames, 2401);
+}
+
+// The whole show through the same code on a pacer clock that never waits: every frame, the
+// soundtrack's start and the teardown in the time the machine takes to draw them. The
+// sanitizer builds run this instead of the real-time run above.
+TEST(DemoFastClockTest, PlaysAllFramesAndReturnsZero)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    InstantPacerClock clock;
+    long frames = 0;
+    DemoOptions options;
+    options.pacerClock = &clock;
+    options.framesDisplayed = &frames;
+    EXPECT_EQ(runDemo(options), 0);
     EXPECT_EQ(frames, 2401);
 }
 

@@ -2,6 +2,7 @@
 // made and released in which order, and what is printed when the window is closed before the
 // first frame.
 #include "app/Demo.h"
+#include "support/InstantPacerClock.h"
 #include "support/WindowCloseRequest.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +13,6 @@
 #include <vector>
 
 namespace {
-
-// A pacer clock that never waits, so that no test depends on the machine's speed.
-class InstantClock : public FramePacer::Clock {
-public:
-    FramePacer::TimePoint now() override { return current; }
-    void sleepUntil(FramePacer::TimePoint time) override
-    {
-        if (time > current)
-            current = time;
-    }
-
-private:
-    FramePacer::TimePoint current{};
-};
 
 std::vector<std::string> linesOf(const std::string& text)
 {
@@ -44,7 +31,7 @@ TEST(DemoTeardownTest, ClosedBeforeTheFirstFrameItPrintsTheSongLinesAndTearsDown
     ASSERT_NE(display, nullptr) << "run under xvfb-run";
     std::vector<std::string> steps;
     std::string closeProblem;
-    InstantClock clock;
+    InstantPacerClock clock;
     long frames = -1;
     DemoOptions options;
     options.pacerClock = &clock;
