@@ -250,6 +250,55 @@ TEST_F(DemoCaptureVideoTest, EncoderFailingHalfWayLeavesNoPartialFile)
     EXPECT_EQ(filesLeft(), std::vector<std::string>{});
 }
 
+// An encoder far slower than the drawing (0.3 s a frame) that keeps each frame as it arrives:
+// every one is the picture the PNG capture saves of that frame, with its rows bottom-up, byte
+// for byte. The capture's read-back buffers and writer queue fill up behind such an encoder, so
+// a buffer handed on before its frame is written, a frame dropped, doubled or out of order, or
+// a wrong row order shows here as it cannot through a lossy codec.
+TEST_F(DemoCaptureVideoTest, ASlowEncoderReceivesEveryFrameExactlyAsThePngCaptureSavesIt)
+{
+    constexpr int frames = 15;
+    constexpr std::size_t frameBytes = 1280u * 720u * 4u;
+    const fs::path kept = scratch / "kept";
+    fs::create_directory(kept);
+    const std::string path = fakeEncoder("for last; do :; done\n"
+                                         "i=0\n"
+                                         "while [ $i -lt " + std::to_string(frames) + " ]; do\n"
+                                         "  /bin/sleep 0.3\n"
+                                         "  /bin/dd bs=" + std::to_string(frameBytes) + " count=1 iflag=fullblock"
+                                         " of='" + kept.string() + "'/frame-$i.bgra 2>/dev/null\n"
+                                         "  i=$((i + 1))\n"
+                                         "done\n"
+                                         "/bin/cat > '" + kept.string() + "/rest'\n"
+                                         "echo video > \"$last\"");
+    ASSERT_EQ(runCapture({"--out", (outputs() / "slow.mp4").string(), "--last-frame", std::to_string(frames - 1)}, path), 0)
+        << err;
+    EXPECT_EQ(fs::file_size(kept / "rest"), 0u) << "more than " << frames << " frames reached the encoder";
+
+    std::string list;
+    for (int frame = 0; frame < frames; ++frame)
+        list += (frame > 0 ? "," : "") + std::to_string(frame);
+    ASSERT_EQ(runCapture({"--png", outputs().string(), "--frames", list}), 0) << err;
+    for (int frame = 0; frame < frames; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%04d.png", frame);
+        const std::string saved = rgbPixels(outputs() / name);
+        const std::string raw = readFile(kept / ("frame-" + std::to_string(frame) + ".bgra"));
+        ASSERT_EQ(saved.size(), 1280u * 720u * 3u) << name;
+        ASSERT_EQ(raw.size(), frameBytes) << "frame " << frame;
+        std::string upright(saved.size(), '\0');
+        for (std::size_t row = 0; row < 720; ++row)
+            for (std::size_t x = 0; x < 1280; ++x) {
+                const char* bgra = &raw[((719 - row) * 1280 + x) * 4];
+                char* rgb = &upright[(row * 1280 + x) * 3];
+                rgb[0] = bgra[2];
+                rgb[1] = bgra[1];
+                rgb[2] = bgra[0];
+            }
+        EXPECT_TRUE(upright == saved) << "frame " << frame << " reached the encoder unlike its PNG";
+    }
+}
+
 // Ctrl-C part way through: the capture stops within moments with one message and exit status 130,
 // and leaves nothing behind, though its writer thread was handing frames to a running ffmpeg.
 TEST_F(DemoCaptureVideoTest, InterruptionLeavesNoFileBehind)
