@@ -4,10 +4,14 @@ frame was shown against its time in the music: frame n is due n / 50 s after the
 (the first alSourcePlay; without one, the first swap). A frame's lag is the end of its buffer
 swap minus its due time.
 
-    frame_lag.py SWAPS [PLAYS]    (SWAP_CLOCK_FILE and SWAP_CLOCK_PLAY_FILE of the run)"""
+    frame_lag.py SWAPS [PLAYS]    (SWAP_CLOCK_FILE and SWAP_CLOCK_PLAY_FILE of the run)
+
+The last lines give each scene's worst lag and its frames shown more than 20 and 40 ms late."""
 import sys
 
 FRAMES_PER_SECOND = 50
+# The first frame of each scene: the first scene has one frame more than the others.
+SCENE_STARTS = (0, 801, 1601)
 
 
 def read_columns(path):
@@ -39,6 +43,14 @@ def main(swap_path, play_path=None):
     print(f'swaps begun before their time: {len(early)}' +
           (f' (by up to {max(early) * 1000:.2f} ms)' if early else ''))
     print(f'from the music start to the last swap: {swaps[-1][1] - start:.3f} s')
+    for scene, first in enumerate(SCENE_STARTS):
+        last = SCENE_STARTS[scene + 1] if scene + 1 < len(SCENE_STARTS) else len(lags)
+        scene_lags = lags[first:last]
+        if not scene_lags:
+            break
+        print(f'scene {scene + 1}: worst lag {max(scene_lags) * 1000:.1f} ms; '
+              f'frames more than 20 ms late: {sum(lag > 0.020 for lag in scene_lags)}, '
+              f'more than 40 ms: {sum(lag > 0.040 for lag in scene_lags)} (of {len(scene_lags)})')
 
 
 if __name__ == '__main__':
