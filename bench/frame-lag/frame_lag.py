@@ -7,11 +7,11 @@ swap minus its due time.
     frame_lag.py SWAPS [PLAYS]    (SWAP_CLOCK_FILE and SWAP_CLOCK_PLAY_FILE of the run)
 
 The last lines give each scene's worst lag and its frames shown more than 20 and 40 ms late."""
+import pathlib
 import sys
 
-FRAMES_PER_SECOND = 50
-# The first frame of each scene: the first scene has one frame more than the others.
-SCENE_STARTS = (0, 801, 1601)
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / 'tools'))
+from show_numbers import FRAMES_PER_SECOND, SCENE_FRAMES  # noqa: E402
 
 
 def read_columns(path):
@@ -36,16 +36,15 @@ def main(swap_path, play_path=None):
     print('lag, median / 99th percentile: %.1f / %.1f ms' %
           (ordered[len(ordered) // 2] * 1000, ordered[len(ordered) * 99 // 100] * 1000))
     print(f'frames shown more than 20 ms late: {sum(lag > 0.020 for lag in lags)}')
-    late_after_start = [n for n in range(len(lags)) if lags[n] > 0.020 and n > 50]
+    late_after_start = [n for n in range(len(lags)) if lags[n] > 0.020 and n > FRAMES_PER_SECOND]
     if late_after_start:
         print(f'  of them after the first second: {len(late_after_start)}, the worst '
               f'{max(lags[n] for n in late_after_start) * 1000:.1f} ms')
     print(f'swaps begun before their time: {len(early)}' +
           (f' (by up to {max(early) * 1000:.2f} ms)' if early else ''))
     print(f'from the music start to the last swap: {swaps[-1][1] - start:.3f} s')
-    for scene, first in enumerate(SCENE_STARTS):
-        last = SCENE_STARTS[scene + 1] if scene + 1 < len(SCENE_STARTS) else len(lags)
-        scene_lags = lags[first:last]
+    for scene, (first, last) in enumerate(SCENE_FRAMES):
+        scene_lags = lags[first:last + 1]
         if not scene_lags:
             break
         print(f'scene {scene + 1}: worst lag {max(scene_lags) * 1000:.1f} ms; '
