@@ -65,29 +65,37 @@ void startSoundtrack(SoundtrackStartup& startup, Synthesizer& synthesizer, std::
 // time in the music and the buffer swap that shows it.
 class DemoFrames : public FrameLoop::Frames {
 public:
-    DemoFrames(DemoWindow& demoWindow, SoundtrackStartup& soundtrack, Synthesizer& synthesizer,
+    DemoFrames(DemoWindow& demoWindow, Show& show, SoundtrackStartup& soundtrack, Synthesizer& synthesizer,
                std::optional<TulkAudio>& audio, FramePacer& pacer)
-        : demoWindow(demoWindow), soundtrack(soundtrack), synthesizer(synthesizer), audio(audio), pacer(pacer)
+        : demoWindow(demoWindow), show(show), soundtrack(soundtrack), synthesizer(synthesizer), audio(audio),
+          pacer(pacer)
     {
     }
 
     bool beforeFrame(const SceneClock&) override { return handleEvents(demoWindow.window); }
 
-    // Each frame is finished before its time and swapped on it (see FramePacer). The music
-    // starts only once the first frame is finished, since drawing it first compiles the first
-    // scene's shaders for the rasterizer: started earlier, the show would begin that much behind
-    // its music.
+    // Each frame is finished before its time and swapped on it (see FramePacer). The software
+    // rasterizer compiles a shader at its first draw: the first frame, which compiles scene 1's,
+    // is shown as soon as it is drawn; while it is on screen, the passes of scenes 2 and 3 are
+    // drawn once out of sight, so that their first frames do not stall; only then does the
+    // music start, with the first frame already showing.
     void frameDrawn(const SceneClock& now) override
     {
         demoWindow.finishFrame();
-        if (now.frame() == 0)
+        if (now.frame() == 0) {
+            demoWindow.swapBuffers();
+            show.prepareLaterScenes();
             startSoundtrack(soundtrack, synthesizer, audio, pacer);
+            pacer.waitForFrame(0);  // starts the pacer here when there is no music
+            return;
+        }
         pacer.waitForFrame(now.frame());
         demoWindow.swapBuffers();
     }
 
 private:
     DemoWindow& demoWindow;
+    Show& show;
     SoundtrackStartup& soundtrack;
     Synthesizer& synthesizer;
     std::optional<TulkAudio>& audio;
@@ -114,7 +122,7 @@ int runDemo(const DemoOptions& options)
         std::optional<TulkAudio> audio;  // destroyed first: its thread reads the synthesizer
         FramePacer pacer(options.pacerClock != nullptr ? *options.pacerClock : FramePacer::steadyClock(),
                          framesPerSecond);
-        DemoFrames demoFrames(demoWindow, soundtrack, synthesizer, audio, pacer);
+        DemoFrames demoFrames(demoWindow, show, soundtrack, synthesizer, audio, pacer);
         FrameLoop loop(show, demoFrames);
         loop.run();
         frames = loop.frame();
