@@ -36,8 +36,9 @@ const float halfViewHeight = 0.62;  // tan of half the vertical field of view
 const float saturation = 0.5;
 const float floorHeight = -2.6;
 const float innerTerm = 0.1581139;  // as in the fragment shader
-// A ball's glow (its peak on a ray above -0.9) stays within sqrt(1.9) of its radius.
-const float glowReach = 1.3784049;
+// A ball's glow (its peak on a ray above -0.9) reaches sqrt(1.9) radii, but beyond sqrt(1.72)
+// (a peak below -0.715) it adds less than half a step of the 8-bit output, even burnt.
+const float glowReach = 1.3114877;
 const vec2 cellCount = vec2(32.0, 18.0);
 const vec2 centreCell = vec2(16.0, 9.0);
 const float halfPi = 1.5707963;
