@@ -11,7 +11,22 @@ constexpr int windowHeight = 720;
 
 }  // namespace
 
-Show::Show() = default;
+ShowShaderFiles ShowShaderFiles::found()
+{
+    return {dataFilePath("src/VS_Metaballs.glsl"), dataFilePath("src/FS_Metaballs.glsl"),
+            dataFilePath("src/VS_Pixelizer.glsl"), dataFilePath("src/FS_Pixelizer.glsl"),
+            dataFilePath("src/VS_Life.glsl"),      dataFilePath("src/FS_Life.glsl"),
+            dataFilePath("src/VS_LifeShade.glsl"), dataFilePath("src/FS_LifeShade.glsl")};
+}
+
+Show::Show() : Show(ShowShaderFiles::found()) {}
+
+Show::Show(const ShowShaderFiles& files)
+    : metaballs(randomEngine, files.metaballsVertex, files.metaballsFragment),
+      pixelizer(files.pixelizerVertex, files.pixelizerFragment),
+      lifeSimulation(files.lifeVertex, files.lifeFragment, files.lifeShadeVertex, files.lifeShadeFragment)
+{
+}
 
 void Show::drawFrame(double clock)
 {

@@ -9,6 +9,18 @@
 #include "gl/RenderTarget.h"
 
 #include <random>
+#include <string>
+
+// The show's eight shader files, as paths to open, in the order the effects build them.
+struct ShowShaderFiles {
+    std::string metaballsVertex, metaballsFragment;
+    std::string pixelizerVertex, pixelizerFragment;
+    std::string lifeVertex, lifeFragment;
+    std::string lifeShadeVertex, lifeShadeFragment;
+
+    // Where the demo finds them: src/NAME.glsl from the working folder, else beside the program.
+    static ShowShaderFiles found();
+};
 
 // Everything the pictures need, created in this order after the window's context is current
 // and destroyed in reverse order. drawFrame is the one place that says what a frame shows: the
@@ -16,6 +28,8 @@
 class Show {
 public:
     Show();
+    // The same show built from other files (the studio's stand-ins for files that do not build).
+    explicit Show(const ShowShaderFiles& files);
     Show(const Show&) = delete;
     Show& operator=(const Show&) = delete;
 
@@ -31,11 +45,9 @@ public:
     RenderTarget frameTarget{1280, 720};
     RenderTarget lifeTarget{32, 32};
     // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, TorusScene.
-    // Their shader files are found from the working folder or beside the program (DataFiles).
-    Metaballs metaballs{randomEngine, dataFilePath("src/VS_Metaballs.glsl"), dataFilePath("src/FS_Metaballs.glsl")};
-    Pixelizer pixelizer{dataFilePath("src/VS_Pixelizer.glsl"), dataFilePath("src/FS_Pixelizer.glsl")};
-    LifeSimulation lifeSimulation{dataFilePath("src/VS_Life.glsl"), dataFilePath("src/FS_Life.glsl"),
-                                  dataFilePath("src/VS_LifeShade.glsl"), dataFilePath("src/FS_LifeShade.glsl")};
+    Metaballs metaballs;
+    Pixelizer pixelizer;
+    LifeSimulation lifeSimulation;
     TorusScene torusScene;
     FullscreenQuad quad;
 

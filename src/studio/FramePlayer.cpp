@@ -1,5 +1,6 @@
 #include "studio/FramePlayer.h"
 
+#include "gl/ScreenFramebuffer.h"
 #include "studio/FrameTimeline.h"
 
 namespace {
@@ -74,7 +75,7 @@ void FramePlayer::resetToFreshState()
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
     glViewport(0, 0, 1280, 720);
     glActiveTexture(GL_TEXTURE0);
     glUseProgram(0);

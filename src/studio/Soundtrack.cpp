@@ -29,22 +29,39 @@ bool Soundtrack::reload()
     if (fresh->renderedSongs.empty())
         return false;
     if (stream) {
-        const std::int64_t position = playedMicroseconds();
+        stoppedAt = playedMicroseconds();
         stream->stop();  // joins the streaming thread, which reads the old song
         stream->synthesizer = fresh.get();
-        stream->setPlayingOffset(sf::microseconds(position));
+        stream->setPlayingOffset(sf::microseconds(stoppedAt));
     }
     song = std::move(fresh);
     return true;
 }
 
-int Soundtrack::rowAtFrame(int frame) const
+void Soundtrack::useFiles(std::string songFile, std::string patternFile)
+{
+    songPath = std::move(songFile);
+    patternPath = std::move(patternFile);
+}
+
+std::int64_t Soundtrack::samplesPerRow() const
 {
     if (song->tempos.empty())
         return 0;
     const auto samplesPerTick = static_cast<std::int64_t>(15.0 / song->tempos[0] * song->sampleRate);
-    const std::int64_t samplesPerRow = samplesPerTick * Synthesizer::ticksPerRow;
-    return samplesPerRow > 0 ? static_cast<int>(static_cast<std::int64_t>(frame) * samplesPerFrame / samplesPerRow) : 0;
+    return samplesPerTick * Synthesizer::ticksPerRow;
+}
+
+int Soundtrack::rowAtFrame(int frame) const
+{
+    const std::int64_t rowSamples = samplesPerRow();
+    return rowSamples > 0 ? static_cast<int>(static_cast<std::int64_t>(frame) * samplesPerFrame / rowSamples) : 0;
+}
+
+int Soundtrack::firstFrameOfRow(int row) const
+{
+    const std::int64_t rowSamples = samplesPerRow() * row;
+    return static_cast<int>((rowSamples + samplesPerFrame - 1) / samplesPerFrame);
 }
 
 int Soundtrack::rowCount() const
@@ -57,6 +74,7 @@ void Soundtrack::playFrom(std::int64_t microseconds)
     if (!stream)
         return;
     moveTo(microseconds);
+    startedAt = microseconds;
     stream->play();
 }
 

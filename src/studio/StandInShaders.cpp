@@ -1,0 +1,78 @@
+#include "studio/StandInShaders.h"
+
+#include "studio/ShaderReloader.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* standInVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+void main() { gl_Position = vec4(position.xy, 0.0, 1.0); }
+)";
+
+const char* standInFragment = R"(#version 330 core
+out vec4 color;
+void main() { color = vec4(0.18, 0.0, 0.0, 1.0); }
+)";
+
+std::string* pairPath(ShowShaderFiles& files, int pair, bool vertex)
+{
+    switch (pair) {
+    case 0:
+        return vertex ? &files.metaballsVertex : &files.metaballsFragment;
+    case 1:
+        return vertex ? &files.pixelizerVertex : &files.pixelizerFragment;
+    case 2:
+        return vertex ? &files.lifeVertex : &files.lifeFragment;
+    default:
+        return vertex ? &files.lifeShadeVertex : &files.lifeShadeFragment;
+    }
+}
+
+}  // namespace
+
+StandInShaders::~StandInShaders()
+{
+    if (folder.empty())
+        return;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+std::unique_ptr<Show> StandInShaders::buildShow(const ShowShaderFiles& files)
+{
+    try {
+        return std::make_unique<Show>(files);
+    } catch (const char*) {
+        ShowShaderFiles standing = files;
+        for (int pair = 0; pair < 4; ++pair) {
+            if (ShaderReloader::builds(*pairPath(standing, pair, true), *pairPath(standing, pair, false)))
+                continue;
+            if (folder.empty())
+                writeFiles();
+            *pairPath(standing, pair, true) = vertexPath;
+            *pairPath(standing, pair, false) = fragmentPath;
+            replaced.push_back(pair);
+        }
+        if (replaced.empty())
+            throw;
+        return std::make_unique<Show>(standing);
+    }
+}
+
+void StandInShaders::writeFiles()
+{
+    std::string pattern = (fs::temp_directory_path() / "demo-studio-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a folder for stand-in shaders in " + fs::temp_directory_path().string());
+    folder = pattern;
+    vertexPath = (fs::path(folder) / "VS_StandIn.glsl").string();
+    fragmentPath = (fs::path(folder) / "FS_StandIn.glsl").string();
+    std::ofstream(vertexPath) << standInVertex;
+    std::ofstream(fragmentPath) << standInFragment;
+}
