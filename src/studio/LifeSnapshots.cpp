@@ -62,6 +62,11 @@ bool LifeSnapshots::has(int generation) const
 
 void LifeSnapshots::saveIfDue(int generation, const RenderTarget& lifeTarget, const LifeSimulation& simulation)
 {
+    saveIfDue(generation, lifeTarget, simulation.stateTexture);
+}
+
+void LifeSnapshots::saveIfDue(int generation, const RenderTarget& cells, GLuint previous)
+{
     if (generation < 0 || generation % every != 0 || has(generation))
         return;
     const auto slot = static_cast<std::size_t>(generation / every);
@@ -75,9 +80,9 @@ void LifeSnapshots::saveIfDue(int generation, const RenderTarget& lifeTarget, co
     }
     if (stateReader == 0)
         glGenFramebuffers(1, &stateReader);
-    copyInto(snapshot.grid->texture, lifeTarget.framebuffer);
+    copyInto(snapshot.grid->texture, cells.framebuffer);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stateReader);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, simulation.stateTexture, 0);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, previous, 0);
     copyInto(snapshot.previous->texture, stateReader);
     snapshot.saved = true;
 }
@@ -104,4 +109,18 @@ void LifeSnapshots::clear()
 {
     for (Snapshot& slot : slots)
         slot.saved = false;
+}
+
+int LifeSnapshots::firstMissing() const
+{
+    for (std::size_t slot = 0; slot < slots.size(); ++slot)
+        if (!slots[slot].saved)
+            return static_cast<int>(slot) * every;
+    return -1;
+}
+
+void LifeSnapshots::copyGrid(int generation, GLuint texture) const
+{
+    const CopyBindings bindings;
+    copyInto(texture, slots[static_cast<std::size_t>(generation / every)].grid->framebuffer);
 }

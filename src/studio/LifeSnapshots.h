@@ -23,10 +23,16 @@ public:
     bool has(int generation) const;
     // Saves the current state as `generation`, when it is a multiple of the interval.
     void saveIfDue(int generation, const RenderTarget& lifeTarget, const LifeSimulation& simulation);
+    // The same from any grid and the texture of the generation before it.
+    void saveIfDue(int generation, const RenderTarget& grid, GLuint previous);
     // The latest saved generation at or before `generation`, or -1 when there is none.
     int latestAtOrBefore(int generation) const;
     // Puts a saved generation back into the Life target and the state texture.
     void restore(int generation, const RenderTarget& lifeTarget, const LifeSimulation& simulation) const;
+    // The lowest generation due a snapshot that has none, or -1.
+    int firstMissing() const;
+    // Copies a saved generation's grid into a 32 x 32 texture.
+    void copyGrid(int generation, GLuint texture) const;
     // After a change to the shaders that make the generations, every copy is wrong.
     void clear();
 

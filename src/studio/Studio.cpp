@@ -168,8 +168,9 @@ bool Studio::runOnce()
     const int frame = transport.update();
     if (frame != shownFrame || redrawWanted) {
         showFrame(frame);
-    } else {
-        // Nothing new to show: wait a little for the clock (or, paused, for the user).
+    } else if (!transport.paused() || !player.prepareAhead()) {
+        // Nothing new to show: wait a little for the clock (or, paused, for the user). Paused, the
+        // time goes first into the automaton's snapshots, so that later seeks find one near.
         std::this_thread::sleep_for(std::chrono::milliseconds(transport.paused() ? 10 : 1));
     }
     updateTitle(wallClock(), false);
