@@ -1,5 +1,6 @@
 #include "studio/StandInShaders.h"
 
+#include "gl/ShaderError.h"
 #include "studio/ShaderReloader.h"
 
 #include <cstdlib>
@@ -46,9 +47,14 @@ StandInShaders::~StandInShaders()
 
 std::unique_ptr<Show> StandInShaders::buildShow(const ShowShaderFiles& files)
 {
+    // The logs of the files that fail are reported with their rebuild, as FILE:LINE lines.
+    printShaderLogs(false);
     try {
-        return std::make_unique<Show>(files);
+        std::unique_ptr<Show> show = std::make_unique<Show>(files);
+        printShaderLogs(true);
+        return show;
     } catch (const char*) {
+        printShaderLogs(true);
         ShowShaderFiles standing = files;
         for (int pair = 0; pair < 4; ++pair) {
             if (ShaderReloader::builds(*pairPath(standing, pair, true), *pairPath(standing, pair, false)))

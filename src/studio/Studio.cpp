@@ -6,6 +6,7 @@
 #include "studio/FrameTimeline.h"
 #include "studio/StudioKeys.h"
 #include "studio/StudioTitle.h"
+#include "synth/SongSurprises.h"
 #include "synth/SoundDevice.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -99,6 +100,7 @@ Studio::Studio(const StudioOptions& options, MasterClock::WallMicroseconds wallC
     if (songFailing)
         std::cerr << "No song could be made from " << music.songFile() << " and " << music.patternFile()
                   << "; the studio runs silent until they can be read" << std::endl;
+    warnAboutSongSurprises();
     refreshMarks();
     showFrame(transport.frame());
     if (!options.paused)
@@ -554,8 +556,18 @@ void Studio::reloadSong(const std::string& reason)
                         "; the last song plays on") +
         " [" + std::to_string(millisecondsSince(start)) + " ms]";
     (replaced ? std::cout : std::cerr) << line << std::endl;
+    if (replaced)
+        warnAboutSongSurprises();
     redrawWanted = true;
     updateTitle(wallClock(), true);
+}
+
+// The demo reads these lines so too; the studio only tells where a file relies on it.
+void Studio::warnAboutSongSurprises()
+{
+    for (const std::string& warning : songSurprises(music.songFile(), music.patternFile()))
+        std::cerr << warning << "\n";
+    std::cerr << std::flush;
 }
 
 void Studio::refreshMarks()

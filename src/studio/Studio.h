@@ -113,6 +113,7 @@ private:
     void reportFileRemoved(const std::string& path);
     void tellWhereFilesAreRead();
     void refreshMarks();
+    void warnAboutSongSurprises();
     void showFrame(int frame);
     void updateTitle(std::int64_t now, bool force);
     void stepRow(int direction);
