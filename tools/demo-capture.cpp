@@ -4,7 +4,6 @@
 #include "capture/ShowCapture.h"
 #include "capture/VideoCapture.h"
 #include "synth/WaveOutput.h"
-#include "app/HugePageRestart.h"
 #include "app/StartupError.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -61,7 +60,7 @@ void writeSoundtrack(const CaptureOptions& options)
 {
     const std::string& path = options.wavOutput;
     auto file = std::make_unique<WaveOutput>();
-    if (!openWaveOutput(*file, path, 44100))
+    if (!openWaveOutput(*file, path, samplesPerSecond))
         throw CaptureError("cannot write \"" + path + "\" (it must be a .wav file in a writable folder)");
     std::vector<std::int16_t> song;
     try {
@@ -119,7 +118,6 @@ int capture(const CaptureOptions& options)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePages(argv);  // before the arguments are read: a restart reads them again
     CaptureOptions options;
     try {
         options = parseCaptureArguments(std::vector<std::string>(argv + 1, argv + argc));

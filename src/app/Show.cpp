@@ -6,25 +6,27 @@
 namespace {
 
 constexpr float wideAspect = 16.0f / 9.0f;
-constexpr int windowWidth = 1280;
-constexpr int windowHeight = 720;
 
 }  // namespace
 
 ShowShaderFiles ShowShaderFiles::found()
 {
-    return {dataFilePath("src/VS_Metaballs.glsl"), dataFilePath("src/FS_Metaballs.glsl"),
-            dataFilePath("src/VS_Pixelizer.glsl"), dataFilePath("src/FS_Pixelizer.glsl"),
-            dataFilePath("src/VS_Life.glsl"),      dataFilePath("src/FS_Life.glsl"),
-            dataFilePath("src/VS_LifeShade.glsl"), dataFilePath("src/FS_LifeShade.glsl")};
+    ShowShaderFiles files;
+    // A pair's vertex file is looked up first, as the programs are built.
+    for (const ShaderFiles& pair : showShaderFiles) {
+        const auto index = static_cast<std::size_t>(pair.program);
+        files.vertex[index] = vertexShaderPath(pair.program);
+        files.fragment[index] = fragmentShaderPath(pair.program);
+    }
+    return files;
 }
 
 Show::Show() : Show(ShowShaderFiles::found()) {}
 
 Show::Show(const ShowShaderFiles& files)
-    : metaballs(randomEngine, files.metaballsVertex, files.metaballsFragment),
-      pixelizer(files.pixelizerVertex, files.pixelizerFragment),
-      lifeSimulation(files.lifeVertex, files.lifeFragment, files.lifeShadeVertex, files.lifeShadeFragment)
+    : metaballs(randomEngine, files.vertex[0], files.fragment[0]),
+      pixelizer(files.vertex[1], files.fragment[1]),
+      lifeSimulation(files.vertex[2], files.fragment[2], files.vertex[3], files.fragment[3])
 {
 }
 
@@ -59,7 +61,7 @@ void Show::drawMetaballsScene(double clock)
     drawLifeSeed(clock);
 
     glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
-    glViewport(0, 0, windowWidth, windowHeight);
+    glViewport(0, 0, frameWidth, frameHeight);
     const float imageBurn = imageBurnAt(clock);
     const float pixelBurn = pixelBurnAt(clock);
     pixelizer.draw(quad.quadBuffer, frameTarget.texture, imageBurn, pixelBurn);

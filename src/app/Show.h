@@ -1,22 +1,22 @@
 #pragma once
 
-#include "app/DataFiles.h"
 #include "app/FullscreenQuad.h"
+#include "app/ShowFiles.h"
+#include "app/ShowNumbers.h"
 #include "effects/LifeSimulation.h"
 #include "effects/Metaballs.h"
 #include "effects/Pixelizer.h"
 #include "effects/TorusScene.h"
 #include "gl/RenderTarget.h"
 
+#include <array>
 #include <random>
 #include <string>
 
-// The show's eight shader files, as paths to open, in the order the effects build them.
+// The paths to open for the show's shader files, by ShowProgram.
 struct ShowShaderFiles {
-    std::string metaballsVertex, metaballsFragment;
-    std::string pixelizerVertex, pixelizerFragment;
-    std::string lifeVertex, lifeFragment;
-    std::string lifeShadeVertex, lifeShadeFragment;
+    std::array<std::string, showShaderFiles.size()> vertex;
+    std::array<std::string, showShaderFiles.size()> fragment;
 
     // Where the demo finds them: src/NAME.glsl from the working folder, else beside the program.
     static ShowShaderFiles found();
@@ -42,7 +42,7 @@ public:
     void drawLifeSeed(double clock);
 
     std::mt19937 randomEngine{53236};
-    RenderTarget frameTarget{1280, 720};
+    RenderTarget frameTarget{frameWidth, frameHeight};
     RenderTarget lifeTarget{32, 32};
     // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, TorusScene.
     Metaballs metaballs;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ShowNumbers.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,9 +12,9 @@ struct CaptureOptions {
     std::string pngDirectory;   // --png DIR: one PNG per listed frame
     std::vector<int> pngFrames; // --frames LIST: ascending, no repeats
     std::string videoOutput;    // --out FILE.mp4: the show as a video with its soundtrack
-    int firstFrame = 0;         // --from N: the video, the sound or the pictures start with frame N
-    int lastVideoFrame = 2400;  // --to N (or --last-frame N): ... and end with frame N
-    bool rangeGiven = false;    // --from or --to: a clip, not the whole show
+    int firstFrame = 0;              // --from N: the video, the sound or the pictures start with frame N
+    int lastVideoFrame = lastFrame;  // --to N (or --last-frame N): ... and end with frame N
+    bool rangeGiven = false;         // --from or --to: a clip, not the whole show
     std::string wavOutput;      // --wav FILE: the soundtrack alone
     bool showHelp = false;      // --help
 };

@@ -1,6 +1,6 @@
 #include "capture/VideoCapture.h"
 
-#include "app/DataFiles.h"
+#include "app/ShowFiles.h"
 #include "capture/CaptureProgress.h"
 #include "capture/FrameReadback.h"
 #include "capture/FrameWriter.h"
@@ -19,9 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int frameWidth = 1280;
-constexpr int frameHeight = 720;
 
 // Set from a signal handler, read by the drawing loop.
 std::atomic<bool> stopRequested = false;
@@ -58,13 +55,12 @@ void writeSoundtrack(const fs::path& path, int firstFrame, int frameCount)
     std::vector<std::int16_t> song = renderDemoSoundtrack();
     if (song.empty())
         throw VideoError("the soundtrack could not be rendered (are res/korvane.sng and res/korvane.pat there?)");
-    const std::size_t samplesPerFrame = 44100 / videoFramesPerSecond;
     if (firstFrame > 0)
         song = soundOfFrames(song, firstFrame, firstFrame + frameCount - 1);
     else
-        song.resize(std::min(song.size(), samplesPerFrame * static_cast<std::size_t>(frameCount)));
+        song.resize(std::min(song.size(), static_cast<std::size_t>(samplesPerFrame) * static_cast<std::size_t>(frameCount)));
     WaveOutput file;
-    if (!openWaveOutput(file, path.string(), 44100))
+    if (!openWaveOutput(file, path.string(), samplesPerSecond))
         throw VideoError("cannot write the soundtrack to " + path.string());
     writeWaveOutput(file, song);
 }
@@ -115,19 +111,16 @@ void requestCaptureStop() { stopRequested = true; }
 std::vector<std::int16_t> renderDemoSoundtrack()
 {
     Synthesizer synthesizer;
-    const std::string songPath = dataFilePath("res/korvane.sng");  // looked up before the pattern file
-    synthesizer.loadSong(songPath, dataFilePath("res/korvane.pat"));
-    synthesizer.renderSongs();
-    if (synthesizer.renderedSongs.empty())
+    if (!renderSong(synthesizer, findSongFiles()))
         return {};
     return std::move(synthesizer.renderedSongs.front());
 }
 
 std::vector<std::int16_t> soundOfFrames(const std::vector<std::int16_t>& song, int firstFrame, int lastFrame)
 {
-    const std::size_t samplesPerFrame = 44100 / videoFramesPerSecond;
-    const std::size_t first = samplesPerFrame * static_cast<std::size_t>(firstFrame);
-    const std::size_t end = samplesPerFrame * static_cast<std::size_t>(lastFrame + 1);
+    const auto frameSamples = static_cast<std::size_t>(samplesPerFrame);
+    const std::size_t first = frameSamples * static_cast<std::size_t>(firstFrame);
+    const std::size_t end = frameSamples * static_cast<std::size_t>(lastFrame + 1);
     std::vector<std::int16_t> sound(end - first, 0);
     if (first < song.size())
         std::copy(song.begin() + static_cast<std::ptrdiff_t>(first),
@@ -148,7 +141,7 @@ void captureVideo(const VideoCaptureSettings& settings)
     TemporaryWave soundtrack;
     writeSoundtrack(soundtrack.path, settings.firstFrame, frameCount);
 
-    VideoEncoder encoder({settings.output, soundtrack.path, frameWidth, frameHeight, videoFramesPerSecond});
+    VideoEncoder encoder({settings.output, soundtrack.path, frameWidth, frameHeight, framesPerSecond});
     ShowCapture showCapture;
     showCapture.showEvery = previewEvery;
     CaptureProgress progress(frameCount, std::cerr, settings.progressInPlace);

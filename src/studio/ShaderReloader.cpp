@@ -1,5 +1,6 @@
 #include "studio/ShaderReloader.h"
 
+#include "app/ShowFiles.h"
 #include "gl/ShaderError.h"
 #include "studio/ShaderDiagnostics.h"
 #include "gl/ShaderObject.h"
@@ -10,7 +11,15 @@
 
 namespace {
 
-enum PairIndex { metaballsPair, pixelizerPair, lifePair, lifeShadePair };
+std::vector<ShaderReloader::Pair> showPairs(const ShowShaderFiles& paths)
+{
+    std::vector<ShaderReloader::Pair> pairs;
+    for (const ShaderFiles& files : showShaderFiles) {
+        const auto index = static_cast<std::size_t>(files.program);
+        pairs.push_back({files.effect, paths.vertex[index], paths.fragment[index], files.makesLifeHistory});
+    }
+    return pairs;
+}
 
 // Compiles one file of a pair; on failure `failure` says why, `lines` holds the log as FILE:LINE
 // lines and the result is empty.
@@ -39,12 +48,7 @@ public:
 
 ShaderReloader::ShaderReloader(Show& show, const ShowShaderFiles& files)
     : show(show),
-      shaderPairs{
-          {"metaballs", files.metaballsVertex, files.metaballsFragment, true},
-          {"pixelizer", files.pixelizerVertex, files.pixelizerFragment, false},
-          {"Life", files.lifeVertex, files.lifeFragment, true},
-          {"Life shading", files.lifeShadeVertex, files.lifeShadeFragment, false},
-      },
+      shaderPairs(showPairs(files)),
       failing(shaderPairs.size()),
       diagnostics(shaderPairs.size())
 {
@@ -114,17 +118,17 @@ ShaderReloader::Outcome ShaderReloader::reload(int index)
 
 void ShaderReloader::install(int index, ShaderProgram&& program)
 {
-    switch (index) {
-    case metaballsPair:
+    switch (showShaderFiles[static_cast<std::size_t>(index)].program) {
+    case ShowProgram::Metaballs:
         show.metaballs.replaceProgram(std::move(program));
         break;
-    case pixelizerPair:
+    case ShowProgram::Pixelizer:
         show.pixelizer.replaceProgram(std::move(program));
         break;
-    case lifePair:
+    case ShowProgram::Life:
         show.lifeSimulation.replaceLifeProgram(std::move(program));
         break;
-    case lifeShadePair:
+    case ShowProgram::LifeShade:
         show.lifeSimulation.replaceShadeProgram(std::move(program));
         break;
     }

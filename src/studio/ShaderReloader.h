@@ -11,7 +11,7 @@
 // use, one that does not leaves the last good one in place.
 class ShaderReloader {
 public:
-    // The four pairs of the show: metaballs, pixelizer, Life, Life shading.
+    // The show's pairs (showShaderFiles), in its order.
     struct Pair {
         const char* effect;  // for messages: "metaballs", ...
         std::string vertexPath;

@@ -1,6 +1,7 @@
 #include "studio/Soundtrack.h"
 
 #include "studio/FrameTimeline.h"
+#include "synth/SongRender.h"
 
 #include <utility>
 
@@ -17,8 +18,7 @@ Soundtrack::~Soundtrack() = default;
 std::unique_ptr<Synthesizer> Soundtrack::render(const std::string& songPath, const std::string& patternPath)
 {
     auto synthesizer = std::make_unique<Synthesizer>();
-    synthesizer->loadSong(songPath, patternPath);
-    synthesizer->renderSongs();
+    renderSong(*synthesizer, {songPath, patternPath});
     synthesizer->selectSong(0);
     return synthesizer;
 }
@@ -48,8 +48,7 @@ std::int64_t Soundtrack::samplesPerRow() const
 {
     if (song->tempos.empty())
         return 0;
-    const auto samplesPerTick = static_cast<std::int64_t>(15.0 / song->tempos[0] * song->sampleRate);
-    return samplesPerTick * Synthesizer::ticksPerRow;
+    return static_cast<std::int64_t>(song->samplesPerTick(0)) * Synthesizer::ticksPerRow;
 }
 
 int Soundtrack::rowAtFrame(int frame) const

@@ -21,20 +21,6 @@ out vec4 color;
 void main() { color = vec4(0.18, 0.0, 0.0, 1.0); }
 )";
 
-std::string* pairPath(ShowShaderFiles& files, int pair, bool vertex)
-{
-    switch (pair) {
-    case 0:
-        return vertex ? &files.metaballsVertex : &files.metaballsFragment;
-    case 1:
-        return vertex ? &files.pixelizerVertex : &files.pixelizerFragment;
-    case 2:
-        return vertex ? &files.lifeVertex : &files.lifeFragment;
-    default:
-        return vertex ? &files.lifeShadeVertex : &files.lifeShadeFragment;
-    }
-}
-
 }  // namespace
 
 StandInShaders::~StandInShaders()
@@ -56,14 +42,14 @@ std::unique_ptr<Show> StandInShaders::buildShow(const ShowShaderFiles& files)
     } catch (const char*) {
         printShaderLogs(true);
         ShowShaderFiles standing = files;
-        for (int pair = 0; pair < 4; ++pair) {
-            if (ShaderReloader::builds(*pairPath(standing, pair, true), *pairPath(standing, pair, false)))
+        for (std::size_t pair = 0; pair < standing.vertex.size(); ++pair) {
+            if (ShaderReloader::builds(standing.vertex[pair], standing.fragment[pair]))
                 continue;
             if (folder.empty())
                 writeFiles();
-            *pairPath(standing, pair, true) = vertexPath;
-            *pairPath(standing, pair, false) = fragmentPath;
-            replaced.push_back(pair);
+            standing.vertex[pair] = vertexPath;
+            standing.fragment[pair] = fragmentPath;
+            replaced.push_back(static_cast<int>(pair));
         }
         if (replaced.empty())
             throw;

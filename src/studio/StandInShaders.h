@@ -18,7 +18,7 @@ public:
     StandInShaders& operator=(const StandInShaders&) = delete;
 
     // Builds the show from `files`; when that fails on a shader, builds it again with stand-ins
-    // for the pairs that do not build (pair 0 metaballs, 1 pixelizer, 2 Life, 3 Life shading).
+    // for the pairs that do not build (numbered as ShowProgram).
     // Other failures are thrown on.
     std::unique_ptr<Show> buildShow(const ShowShaderFiles& files);
 

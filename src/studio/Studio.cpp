@@ -1,6 +1,7 @@
 #include "studio/Studio.h"
 
 #include "app/DataFiles.h"
+#include "app/ShowFiles.h"
 #include "capture/FrameReader.h"
 #include "gl/ScreenFramebuffer.h"
 #include "studio/FrameTimeline.h"
@@ -19,6 +20,7 @@
 #include <iostream>
 #include <regex>
 #include <thread>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -28,15 +30,22 @@ constexpr std::int64_t fileCheckInterval = 50000;  // microseconds
 constexpr std::int64_t titleInterval = 250000;
 constexpr std::int64_t noticeTime = 3000000;
 
-// The show's files in the order ShowShaderFiles lists the shaders, then the song and pattern.
-const char* const showFiles[] = {
-    "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl", "src/VS_Pixelizer.glsl", "src/FS_Pixelizer.glsl",
-    "src/VS_Life.glsl",      "src/FS_Life.glsl",      "src/VS_LifeShade.glsl", "src/FS_LifeShade.glsl",
-    "res/korvane.sng",       "res/korvane.pat",
-};
-constexpr std::size_t songFile = 8;
-constexpr std::size_t patternFile = 9;
-constexpr int lifePair = 2;
+// The show's files: each shader pair's vertex and fragment file in the show's order, then the
+// song and the pattern file.
+std::vector<const char*> showFiles()
+{
+    std::vector<const char*> files;
+    for (const ShaderFiles& pair : showShaderFiles) {
+        files.push_back(pair.vertexFile);
+        files.push_back(pair.fragmentFile);
+    }
+    files.push_back(showSongFile);
+    files.push_back(showPatternFile);
+    return files;
+}
+constexpr std::size_t songFile = 2 * showShaderFiles.size();
+constexpr std::size_t patternFile = songFile + 1;
+constexpr int lifePair = static_cast<int>(ShowProgram::Life);
 
 // A file in neither place is looked for in the working folder: the studio reports it there and
 // reads it once it appears.
@@ -44,7 +53,7 @@ template <class DataFile>
 std::vector<DataFile> findDataFiles()
 {
     std::vector<DataFile> files;
-    for (const char* relative : showFiles) {
+    for (const char* relative : showFiles()) {
         std::string inUse = relative;
         try {
             inUse = dataFilePath(relative);
@@ -58,8 +67,12 @@ std::vector<DataFile> findDataFiles()
 template <class DataFile>
 ShowShaderFiles shaderFilesOf(const std::vector<DataFile>& files)
 {
-    return {files[0].inUse, files[1].inUse, files[2].inUse, files[3].inUse,
-            files[4].inUse, files[5].inUse, files[6].inUse, files[7].inUse};
+    ShowShaderFiles paths;
+    for (std::size_t pair = 0; pair < showShaderFiles.size(); ++pair) {
+        paths.vertex[pair] = files[2 * pair].inUse;
+        paths.fragment[pair] = files[2 * pair + 1].inUse;
+    }
+    return paths;
 }
 
 // Milliseconds since `start`, for the reload lines.
@@ -583,14 +596,14 @@ void Studio::refreshMarks()
 std::string Studio::exportFrame(const std::string& folder)
 {
     drawCurrentFrame();
-    FrameReader reader(FramePresenter::frameWidth, FramePresenter::frameHeight);
+    FrameReader reader(frameWidth, frameHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer());
     const std::vector<std::uint8_t>& rgba = reader.readUpright();
     char name[32];
     std::snprintf(name, sizeof name, "frame-%04d.png", transport.frame());
     const std::string path = (fs::path(folder) / name).string();
     sf::Image image;
-    image.create(FramePresenter::frameWidth, FramePresenter::frameHeight, rgba.data());
+    image.create(frameWidth, frameHeight, rgba.data());
     if (image.saveToFile(path)) {
         std::cout << "Saved frame " << transport.frame() << " as " << path << std::endl;
         notice = "Saved " + path;
