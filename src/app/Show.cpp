@@ -9,7 +9,26 @@ constexpr float wideAspect = 16.0f / 9.0f;
 
 }  // namespace
 
-Show::Show() = default;
+ShowShaderFiles ShowShaderFiles::found()
+{
+    ShowShaderFiles files;
+    // A pair's vertex file is looked up first, as the programs are built.
+    for (const ShaderFiles& pair : showShaderFiles) {
+        const auto index = static_cast<std::size_t>(pair.program);
+        files.vertex[index] = vertexShaderPath(pair.program);
+        files.fragment[index] = fragmentShaderPath(pair.program);
+    }
+    return files;
+}
+
+Show::Show() : Show(ShowShaderFiles::found()) {}
+
+Show::Show(const ShowShaderFiles& files)
+    : metaballs(randomEngine, files.vertex[0], files.fragment[0]),
+      pixelizer(files.vertex[1], files.fragment[1]),
+      lifeSimulation(files.vertex[2], files.fragment[2], files.vertex[3], files.fragment[3])
+{
+}
 
 void Show::drawFrame(double clock)
 {

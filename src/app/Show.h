@@ -9,7 +9,18 @@
 #include "effects/TorusScene.h"
 #include "gl/RenderTarget.h"
 
+#include <array>
 #include <random>
+#include <string>
+
+// The paths to open for the show's shader files, by ShowProgram.
+struct ShowShaderFiles {
+    std::array<std::string, showShaderFiles.size()> vertex;
+    std::array<std::string, showShaderFiles.size()> fragment;
+
+    // Where the demo finds them: src/NAME.glsl from the working folder, else beside the program.
+    static ShowShaderFiles found();
+};
 
 // Everything the pictures need, created in this order after the window's context is current
 // and destroyed in reverse order. drawFrame is the one place that says what a frame shows: the
@@ -17,6 +28,8 @@
 class Show {
 public:
     Show();
+    // The same show built from other files (the studio's stand-ins for files that do not build).
+    explicit Show(const ShowShaderFiles& files);
     Show(const Show&) = delete;
     Show& operator=(const Show&) = delete;
 
@@ -40,12 +53,9 @@ public:
     RenderTarget frameTarget{frameWidth, frameHeight};
     RenderTarget lifeTarget{32, 32};
     // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, TorusScene.
-    // Their shader files are found from the working folder or beside the program (ShowFiles).
-    Metaballs metaballs{randomEngine, vertexShaderPath(ShowProgram::Metaballs),
-                        fragmentShaderPath(ShowProgram::Metaballs)};
-    Pixelizer pixelizer{vertexShaderPath(ShowProgram::Pixelizer), fragmentShaderPath(ShowProgram::Pixelizer)};
-    LifeSimulation lifeSimulation{vertexShaderPath(ShowProgram::Life), fragmentShaderPath(ShowProgram::Life),
-                                  vertexShaderPath(ShowProgram::LifeShade), fragmentShaderPath(ShowProgram::LifeShade)};
+    Metaballs metaballs;
+    Pixelizer pixelizer;
+    LifeSimulation lifeSimulation;
     TorusScene torusScene;
     FullscreenQuad quad;
 
