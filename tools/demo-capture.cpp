@@ -56,8 +56,9 @@ void savePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int
         throw CaptureError("cannot write \"" + path + "\"");
 }
 
-void writeSoundtrack(const std::string& path)
+void writeSoundtrack(const CaptureOptions& options)
 {
+    const std::string& path = options.wavOutput;
     auto file = std::make_unique<WaveOutput>();
     if (!openWaveOutput(*file, path, samplesPerSecond))
         throw CaptureError("cannot write \"" + path + "\" (it must be a .wav file in a writable folder)");
@@ -72,6 +73,8 @@ void writeSoundtrack(const std::string& path)
     }
     if (song.empty())
         throw CaptureError("the soundtrack could not be rendered");
+    if (options.rangeGiven)
+        song = soundOfFrames(song, options.firstFrame, options.lastVideoFrame);
     writeWaveOutput(*file, song);
 }
 
@@ -83,14 +86,14 @@ void saveVideo(const CaptureOptions& options)
     // removed.
     std::signal(SIGINT, stopCapture);
     std::signal(SIGTERM, stopCapture);
-    captureVideo({options.videoOutput, options.lastVideoFrame, isatty(STDERR_FILENO) == 1});
+    captureVideo({options.videoOutput, options.firstFrame, options.lastVideoFrame, isatty(STDERR_FILENO) == 1});
     std::cout << "Saved the show in " << options.videoOutput << std::endl;
 }
 
 int capture(const CaptureOptions& options)
 {
     if (!options.wavOutput.empty())
-        writeSoundtrack(options.wavOutput);
+        writeSoundtrack(options);
     if (!options.videoOutput.empty())
         saveVideo(options);
     if (options.pngDirectory.empty())

@@ -1,8 +1,11 @@
 // tulk-render SONG.sng PATTERNS.pat [OUT.wav]
+// tulk-render --check SONG.sng PATTERNS.pat
 // Renders a song with the demo's synthesizer. With OUT.wav the first song is written as a
-// 16-bit mono 44100 Hz WAV file; without it the song is played on the sound device.
+// 16-bit mono 44100 Hz WAV file; without it the song is played on the sound device. --check
+// only reads the files and tells where they rely on the reader's surprising ways.
 #include "synth/SongRender.h"
 #include "synth/SoundDevice.h"
+#include "synth/SongSurprises.h"
 #include "synth/Synthesizer.h"
 #include "synth/TulkAudio.h"
 #include "synth/WaveOutput.h"
@@ -46,14 +49,30 @@ int playToTheEnd(Synthesizer& synthesizer)
     return 0;
 }
 
+// The reader's own messages and the warnings; 0 when there are none.
+int check(const std::string& songPath, const std::string& patternPath)
+{
+    Synthesizer synthesizer;
+    synthesizer.loadSong(songPath, patternPath);
+    if (synthesizer.songs.empty())
+        return 1;  // loadSong has said which file could not be read
+    const std::vector<std::string> warnings = songSurprises(songPath, patternPath);
+    for (const std::string& warning : warnings)
+        std::cerr << warning << "\n";
+    std::cerr << std::flush;
+    return warnings.empty() && synthesizer.problems.reportedKeys.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--check")
+        return check(argv[2], argv[3]);
     if (argc != 3 && argc != 4) {
         std::cerr << "usage: tulk-render SONG.sng PATTERNS.pat [OUT.wav]\n"
-                     "  Renders the song; writes it to OUT.wav (16-bit mono, 44100 Hz),\n"
-                     "  or plays it on the sound device when no output file is given."
+                     "  Renders the song; writes it to OUT.wav (16-bit mono, 44100 Hz), or plays it without one.\n"
+                     "  tulk-render --check SONG.sng PATTERNS.pat: FILE:LINE warnings where the files rely on the reader's surprises."
                   << std::endl;
         return 2;
     }

@@ -9,7 +9,26 @@ constexpr float wideAspect = 16.0f / 9.0f;
 
 }  // namespace
 
-Show::Show() = default;
+ShowShaderFiles ShowShaderFiles::found()
+{
+    ShowShaderFiles files;
+    // A pair's vertex file is looked up first, as the programs are built.
+    for (const ShaderFiles& pair : showShaderFiles) {
+        const auto index = static_cast<std::size_t>(pair.program);
+        files.vertex[index] = vertexShaderPath(pair.program);
+        files.fragment[index] = fragmentShaderPath(pair.program);
+    }
+    return files;
+}
+
+Show::Show() : Show(ShowShaderFiles::found()) {}
+
+Show::Show(const ShowShaderFiles& files)
+    : metaballs(randomEngine, files.vertex[0], files.fragment[0]),
+      pixelizer(files.vertex[1], files.fragment[1]),
+      lifeSimulation(files.vertex[2], files.fragment[2], files.vertex[3], files.fragment[3])
+{
+}
 
 void Show::drawFrame(double clock)
 {
@@ -46,6 +65,28 @@ void Show::drawMetaballsScene(double clock)
     const float imageBurn = imageBurnAt(clock);
     const float pixelBurn = pixelBurnAt(clock);
     pixelizer.draw(quad.quadBuffer, frameTarget.texture, imageBurn, pixelBurn);
+}
+
+void Show::prepareLaterScenes()
+{
+    // The same format and sampling as lifeTarget, so the rasterizer compiles the same variants.
+    RenderTarget scratchGrid(LifeSimulation::gridSize, LifeSimulation::gridSize);
+    // step copies the grid it is given into its state texture before anything reads that
+    // texture, so a step on the scratch grid leaves nothing the next real step sees.
+    lifeSimulation.step(quad.quadBuffer, scratchGrid, quad.quadVertexArray);
+    lifeSimulation.draw(quad.quadBuffer, scratchGrid, wideAspect);
+    torusScene.draw(scratchGrid, static_cast<float>(2.0 * sceneLength));
+    glFinish();
+
+    // What scene 1 starts from: the quad's vertex array, no depth test or culling (the torus
+    // pass turns both on), OpenGL's initial clear colour (both later scenes set their own), the
+    // window's framebuffer.
+    glBindVertexArray(quad.quadVertexArray);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
+    glViewport(0, 0, frameWidth, frameHeight);
 }
 
 void Show::drawLifeSeed(double clock)

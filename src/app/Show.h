@@ -9,7 +9,18 @@
 #include "effects/TorusScene.h"
 #include "gl/RenderTarget.h"
 
+#include <array>
 #include <random>
+#include <string>
+
+// The paths to open for the show's shader files, by ShowProgram.
+struct ShowShaderFiles {
+    std::array<std::string, showShaderFiles.size()> vertex;
+    std::array<std::string, showShaderFiles.size()> fragment;
+
+    // Where the demo finds them: src/NAME.glsl from the working folder, else beside the program.
+    static ShowShaderFiles found();
+};
 
 // Everything the pictures need, created in this order after the window's context is current
 // and destroyed in reverse order. drawFrame is the one place that says what a frame shows: the
@@ -17,11 +28,21 @@
 class Show {
 public:
     Show();
+    // The same show built from other files (the studio's stand-ins for files that do not build).
+    explicit Show(const ShowShaderFiles& files);
     Show(const Show&) = delete;
     Show& operator=(const Show&) = delete;
 
     // Draws the frame for `clock` into the window's framebuffer (nothing at Scene::End).
     void drawFrame(double clock);
+
+    // Draws each pass of scenes 2 and 3 once, as they will be drawn, so that the software
+    // rasterizer, which compiles a shader at its first draw, has them ready before their scene
+    // starts. The passes go into a scratch grid and the window's back buffer, and the GL state
+    // the scene-1 frames rely on is put back: the automaton, the targets and every later frame
+    // stay exactly as without it. Call it between frames of scene 1, after the shown frame's
+    // buffer swap (it leaves the back buffer for the next frame to draw over).
+    void prepareLaterScenes();
 
     // The 32 x 32 metaballs picture of `clock` into lifeTarget, as every frame of scene 1 draws
     // it; the one of the last frame is the Life scene's first generation. Relies on the quad's
@@ -32,12 +53,9 @@ public:
     RenderTarget frameTarget{frameWidth, frameHeight};
     RenderTarget lifeTarget{32, 32};
     // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, TorusScene.
-    // Their shader files are found from the working folder or beside the program (ShowFiles).
-    Metaballs metaballs{randomEngine, vertexShaderPath(ShowProgram::Metaballs),
-                        fragmentShaderPath(ShowProgram::Metaballs)};
-    Pixelizer pixelizer{vertexShaderPath(ShowProgram::Pixelizer), fragmentShaderPath(ShowProgram::Pixelizer)};
-    LifeSimulation lifeSimulation{vertexShaderPath(ShowProgram::Life), fragmentShaderPath(ShowProgram::Life),
-                                  vertexShaderPath(ShowProgram::LifeShade), fragmentShaderPath(ShowProgram::LifeShade)};
+    Metaballs metaballs;
+    Pixelizer pixelizer;
+    LifeSimulation lifeSimulation;
     TorusScene torusScene;
     FullscreenQuad quad;
 

@@ -69,6 +69,7 @@ CaptureOptions parseCaptureArguments(const std::vector<std::string>& arguments)
     CaptureOptions options;
     bool framesGiven = false;
     bool lastFrameGiven = false;
+    bool fromGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
@@ -81,10 +82,20 @@ CaptureOptions parseCaptureArguments(const std::vector<std::string>& arguments)
             options.videoOutput = optionValue(arguments, i);
             if (options.videoOutput.empty())
                 throw CaptureArgumentError("option --out needs a file name");
-        } else if (argument == "--last-frame") {
+        } else if (argument == "--last-frame" || argument == "--to") {
+            if (lastFrameGiven)
+                throw CaptureArgumentError("the last frame is given twice (--to and --last-frame are the same)");
             const std::string& value = optionValue(arguments, i);
             options.lastVideoFrame = parseFrameNumber(value, value, displayedFrames - 1);
             lastFrameGiven = true;
+            options.rangeGiven = options.rangeGiven || argument == "--to";
+        } else if (argument == "--from") {
+            if (fromGiven)
+                throw CaptureArgumentError("option --from is given twice");
+            const std::string& value = optionValue(arguments, i);
+            options.firstFrame = parseFrameNumber(value, value, displayedFrames - 1);
+            fromGiven = true;
+            options.rangeGiven = true;
         } else if (argument == "--wav") {
             options.wavOutput = optionValue(arguments, i);
             if (options.wavOutput.empty())
@@ -98,28 +109,41 @@ CaptureOptions parseCaptureArguments(const std::vector<std::string>& arguments)
     }
     if (options.showHelp)
         return options;
+    if (options.firstFrame > options.lastVideoFrame)
+        throw CaptureArgumentError("the range ends before it starts: --from " + std::to_string(options.firstFrame) +
+                                   " --to " + std::to_string(options.lastVideoFrame));
+    if (options.rangeGiven && framesGiven)
+        throw CaptureArgumentError("--frames and --from/--to both say which frames to save: give one of them");
+    // A range of pictures is a list of them.
+    if (options.rangeGiven && !options.pngDirectory.empty())
+        for (int frame = options.firstFrame; frame <= options.lastVideoFrame; ++frame) {
+            options.pngFrames.push_back(frame);
+            framesGiven = true;
+        }
     const bool pictures = !options.pngDirectory.empty() || framesGiven;
-    if (lastFrameGiven && options.videoOutput.empty())
+    if (lastFrameGiven && !options.rangeGiven && options.videoOutput.empty())
         throw CaptureArgumentError("--last-frame needs --out FILE.mp4: it ends the video");
     if (!pictures && options.videoOutput.empty() && options.wavOutput.empty())
         throw CaptureArgumentError("nothing to do: ask for --out FILE.mp4, --wav FILE.wav or --png DIR --frames LIST");
     if (pictures && options.pngDirectory.empty())
         throw CaptureArgumentError("--frames needs --png DIR to say where the pictures go");
     if (pictures && !framesGiven)
-        throw CaptureArgumentError("--png needs --frames LIST to say which frames to save");
+        throw CaptureArgumentError("--png needs --frames LIST (or --from N --to M) to say which frames to save");
     return options;
 }
 
 const char* captureUsage()
 {
-    return "Usage: demo-capture --out FILE.mp4 [--last-frame N]\n"
-           "       demo-capture --wav FILE.wav\n"
-           "       demo-capture --png DIR --frames LIST\n"
+    return "Usage: demo-capture --out FILE.mp4 [--from N] [--to M]\n"
+           "       demo-capture --wav FILE.wav [--from N] [--to M]\n"
+           "       demo-capture --png DIR (--frames LIST | --from N --to M)\n"
            "Renders the show offline with the demo's own frame function, from frame 0 (clock 0.0,\n"
            "plus 0.025 per frame) to the last frame asked for, without a frame-rate limit.\n"
            "  --out FILE.mp4  the show as a video: 1280x720, 50 frames per second, H.264 and AAC with\n"
            "                  the soundtrack from frame 0 (needs ffmpeg); all 2401 frames, 48.02 s\n"
-           "  --last-frame N  end the video with frame N (0 to 2400)\n"
+           "  --from N        a clip: start the video, the sound or the pictures with frame N (its sound\n"
+           "                  starts at N / 50 s; past the song's end it is silence)\n"
+           "  --to M          end them with frame M (0 to 2400; --last-frame M is the same)\n"
            "  --wav FILE.wav  the soundtrack alone, 16-bit mono 44100 Hz, as tulk-render writes it\n"
            "  --png DIR       save the listed frames as DIR/frame-NNNN.png (1280x720, created if missing)\n"
            "  --frames LIST   frame numbers 0 to 2400, comma-separated; A-B is a range, e.g. 0,400-402,2400\n"

@@ -12,7 +12,9 @@ struct CaptureOptions {
     std::string pngDirectory;   // --png DIR: one PNG per listed frame
     std::vector<int> pngFrames; // --frames LIST: ascending, no repeats
     std::string videoOutput;    // --out FILE.mp4: the show as a video with its soundtrack
-    int lastVideoFrame = lastFrame;  // --last-frame N: the video ends with frame N
+    int firstFrame = 0;              // --from N: the video, the sound or the pictures start with frame N
+    int lastVideoFrame = lastFrame;  // --to N (or --last-frame N): ... and end with frame N
+    bool rangeGiven = false;         // --from or --to: a clip, not the whole show
     std::string wavOutput;      // --wav FILE: the soundtrack alone
     bool showHelp = false;      // --help
 };

@@ -48,13 +48,17 @@ public:
 };
 
 // The soundtrack for frames 0 ... frameCount - 1: the song from its start, cut where the
-// pictures end (the whole show's pictures outlast the song).
-void writeSoundtrack(const fs::path& path, int frameCount)
+// pictures end (the whole show's pictures outlast the song). A clip from a later frame has the
+// sound of its own frames.
+void writeSoundtrack(const fs::path& path, int firstFrame, int frameCount)
 {
     std::vector<std::int16_t> song = renderDemoSoundtrack();
     if (song.empty())
         throw VideoError("the soundtrack could not be rendered (are res/korvane.sng and res/korvane.pat there?)");
-    song.resize(std::min(song.size(), static_cast<std::size_t>(samplesPerFrame) * static_cast<std::size_t>(frameCount)));
+    if (firstFrame > 0)
+        song = soundOfFrames(song, firstFrame, firstFrame + frameCount - 1);
+    else
+        song.resize(std::min(song.size(), static_cast<std::size_t>(samplesPerFrame) * static_cast<std::size_t>(frameCount)));
     WaveOutput file;
     if (!openWaveOutput(file, path.string(), samplesPerSecond))
         throw VideoError("cannot write the soundtrack to " + path.string());
@@ -75,13 +79,20 @@ constexpr int readbackBuffers = 6;
 // writer's thread. Each frame is mapped one frame after its read-back started, so that a GPU can
 // copy it in the background; frame n lives in read-back buffer n % readbackBuffers until the
 // encoder has taken it.
-void encodeFrames(ShowCapture& showCapture, VideoEncoder& encoder, CaptureProgress& progress, int lastFrame)
+//
+// A clip from a later frame draws the frames before it too (the automaton's generations build on
+// each other) but reads back and encodes only its own, counted from 0 here.
+void encodeFrames(ShowCapture& showCapture, VideoEncoder& encoder, CaptureProgress& progress, int firstFrame,
+                  int lastFrame)
 {
     FrameReadback readback(frameWidth, frameHeight, readbackBuffers);
     FrameWriter writer(readbackBuffers, [&](const std::uint8_t* frame) { encoder.writeFrame(frame); });
-    showCapture.run(lastFrame, [&](int frame) {
+    showCapture.run(lastFrame, [&](int showFrame) {
         if (stopRequested)
             throw CaptureInterrupted("interrupted; no video was written");
+        if (showFrame < firstFrame)
+            return;
+        const int frame = showFrame - firstFrame;
         // The frame that used this buffer before must be with the encoder already.
         writer.waitUntilWritten(static_cast<std::uint64_t>(std::max(0, frame - readbackBuffers + 1)));
         readback.start(frame % readbackBuffers);
@@ -89,7 +100,7 @@ void encodeFrames(ShowCapture& showCapture, VideoEncoder& encoder, CaptureProgre
             writer.push(readback.map((frame - 1) % readbackBuffers));
         progress.frameDone();
     });
-    writer.push(readback.map(lastFrame % readbackBuffers));
+    writer.push(readback.map((lastFrame - firstFrame) % readbackBuffers));
     writer.finish();
 }
 
@@ -105,23 +116,37 @@ std::vector<std::int16_t> renderDemoSoundtrack()
     return std::move(synthesizer.renderedSongs.front());
 }
 
+std::vector<std::int16_t> soundOfFrames(const std::vector<std::int16_t>& song, int firstFrame, int lastFrame)
+{
+    const auto frameSamples = static_cast<std::size_t>(samplesPerFrame);
+    const std::size_t first = frameSamples * static_cast<std::size_t>(firstFrame);
+    const std::size_t end = frameSamples * static_cast<std::size_t>(lastFrame + 1);
+    std::vector<std::int16_t> sound(end - first, 0);
+    if (first < song.size())
+        std::copy(song.begin() + static_cast<std::ptrdiff_t>(first),
+                  song.begin() + static_cast<std::ptrdiff_t>(std::min(end, song.size())), sound.begin());
+    return sound;
+}
+
 void captureVideo(const VideoCaptureSettings& settings)
 {
     if (settings.lastFrame < 0 || settings.lastFrame >= displayedFrames)
         throw VideoError("the last frame must lie in 0 ... " + std::to_string(displayedFrames - 1));
+    if (settings.firstFrame < 0 || settings.firstFrame > settings.lastFrame)
+        throw VideoError("the first frame must lie in 0 ... " + std::to_string(settings.lastFrame));
     // The quick checks first: no song rendering and no window before a missing encoder is known.
     VideoEncoder::requireEncoder();
-    const int frameCount = settings.lastFrame + 1;
+    const int frameCount = settings.lastFrame - settings.firstFrame + 1;
 
     TemporaryWave soundtrack;
-    writeSoundtrack(soundtrack.path, frameCount);
+    writeSoundtrack(soundtrack.path, settings.firstFrame, frameCount);
 
     VideoEncoder encoder({settings.output, soundtrack.path, frameWidth, frameHeight, framesPerSecond});
     ShowCapture showCapture;
     showCapture.showEvery = previewEvery;
     CaptureProgress progress(frameCount, std::cerr, settings.progressInPlace);
     try {
-        encodeFrames(showCapture, encoder, progress, settings.lastFrame);
+        encodeFrames(showCapture, encoder, progress, settings.firstFrame, settings.lastFrame);
     } catch (...) {
         progress.finish();  // the message that follows starts on a line of its own
         throw;

@@ -19,6 +19,7 @@ public:
 // starting with frame 0.
 struct VideoCaptureSettings {
     std::filesystem::path output;
+    int firstFrame = 0;                   // a clip of frames firstFrame ... lastFrame, with their sound
     int lastFrame = displayedFrames - 1;  // frames 0 ... lastFrame
     bool progressInPlace = false;         // one line rewritten on a terminal
 };
@@ -30,6 +31,10 @@ void captureVideo(const VideoCaptureSettings& settings);
 // The demo's song, rendered as the demo renders it (the two song lines go to standard output).
 // Empty when the song files cannot be read.
 std::vector<std::int16_t> renderDemoSoundtrack();
+
+// The sound of frames firstFrame ... lastFrame of a clip: the song's samples from firstFrame's
+// time to lastFrame's end, silence where the song has ended.
+std::vector<std::int16_t> soundOfFrames(const std::vector<std::int16_t>& song, int firstFrame, int lastFrame);
 
 // Set from a signal handler: the capture stops at the next frame and leaves nothing behind.
 void requestCaptureStop();

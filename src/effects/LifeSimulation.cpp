@@ -80,13 +80,27 @@ void LifeSimulation::step(GLuint quadBuffer, const RenderTarget& target, GLuint 
     glBindTexture(GL_TEXTURE_2D, stateTexture);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, gridSize, gridSize);
 
+    drawNextGeneration(quadBuffer, stateTexture, quadVertexArray);
+}
+
+void LifeSimulation::stepFrom(GLuint quadBuffer, GLuint previous, const RenderTarget& next, GLuint quadVertexArray)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, next.framebuffer);
+    const GLenum drawBuffer = GL_COLOR_ATTACHMENT0;
+    glDrawBuffers(1, &drawBuffer);
+    glViewport(0, 0, next.width, next.height);
+    drawNextGeneration(quadBuffer, previous, quadVertexArray);
+}
+
+void LifeSimulation::drawNextGeneration(GLuint quadBuffer, GLuint previous, GLuint quadVertexArray)
+{
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 
     glUseProgram(lifeProgram.name);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, stateTexture);
+    glBindTexture(GL_TEXTURE_2D, previous);
     glUniform1i(gameTextureLocation, 0);
 
     glBindVertexArray(quadVertexArray);

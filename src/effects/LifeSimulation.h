@@ -26,6 +26,12 @@ public:
     // array and buffer and the state texture (unit 0) bound, and the clear colour opaque black.
     void step(GLuint quadBuffer, const RenderTarget& target, GLuint quadVertexArray);
 
+    // The same step between two grids of the caller's, without the copy: writes the generation
+    // after the one in texture `previous` into `next` (a 32 x 32 target). Stepping back and forth
+    // between two targets replays generations faster than `step`, whose copy makes a software
+    // rasterizer finish every generation twice.
+    void stepFrom(GLuint quadBuffer, GLuint previous, const RenderTarget& next, GLuint quadVertexArray);
+
     // Shades the target's grid onto the window. Relies on the vertex array `step` left bound.
     void draw(GLuint quadBuffer, const RenderTarget& target, float aspectRatio);
 
@@ -43,4 +49,6 @@ public:
 
 private:
     void lookUpLocations();
+    // Clears the bound framebuffer and draws the generation after `previous` into it.
+    void drawNextGeneration(GLuint quadBuffer, GLuint previous, GLuint quadVertexArray);
 };

@@ -1,5 +1,6 @@
 #include "gl/ShaderError.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -11,6 +12,7 @@ struct LastShaderFailure {
 };
 
 thread_local LastShaderFailure lastFailure;
+bool logsPrinted = true;
 
 }  // namespace
 
@@ -37,4 +39,26 @@ std::string describeShaderError(const char* thrown)
         return "Shader program linking failed (linker log above)";
     }
     return thrown;
+}
+
+const std::string& lastShaderLog()
+{
+    static const std::string none;
+    return lastFailure.failure == ShaderFailure::CannotOpenFile ? none : lastFailure.text;
+}
+
+const std::string& lastShaderFailurePath()
+{
+    return lastFailure.path;
+}
+
+void printShaderLogs(bool print)
+{
+    logsPrinted = print;
+}
+
+void printShaderLog(const char* log)
+{
+    if (logsPrinted)
+        std::fprintf(stderr, "%s", log);
 }

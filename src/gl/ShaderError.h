@@ -14,3 +14,13 @@ enum class ShaderFailure { CannotOpenFile, Compile, Link };
 // One line for a user about a `const char*` thrown by a file shader: what failed and, where a
 // file is concerned, which one. Any other text is returned as it stands.
 std::string describeShaderError(const char* thrown);
+
+// The compiler's or linker's log of the last failure on this thread (empty for a file that could
+// not be opened), and the file it concerns (empty for a link failure).
+const std::string& lastShaderLog();
+const std::string& lastShaderFailurePath();
+
+// Whether failing shaders write their log to standard error as they fail (they do unless told
+// otherwise; the studio reports the log its own way). Main thread only, like every GL call.
+void printShaderLogs(bool print);
+void printShaderLog(const char* log);

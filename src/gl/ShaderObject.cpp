@@ -51,7 +51,7 @@ ShaderObject::ShaderObject(const std::string& path, GLenum stage)
         return;
 
     const std::vector<char> log = shaderInfoLog(name);
-    std::fprintf(stderr, "%s", log.data());
+    printShaderLog(log.data());
     // The constructor does not complete, so the destructor will not release the shader.
     glDeleteShader(name);
     name = 0;

@@ -19,7 +19,7 @@ ShaderProgram::ShaderProgram(std::vector<ShaderObject*>& shaders)
         return;
 
     const std::vector<char> log = programInfoLog(name);
-    std::fprintf(stderr, "%s", log.data());
+    printShaderLog(log.data());
     // The constructor does not complete, so the destructor will not release the program.
     glDeleteProgram(name);
     name = 0;

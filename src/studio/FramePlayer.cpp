@@ -1,5 +1,6 @@
 #include "studio/FramePlayer.h"
 
+#include "gl/ScreenFramebuffer.h"
 #include "studio/FrameTimeline.h"
 
 namespace {
@@ -15,8 +16,9 @@ void FramePlayer::draw(int frame)
     frame = clampToShow(frame);
     // Playing on, every GL setting is as the demo has it at this frame; after a jump back (or a
     // redraw) a frame of an earlier scene would inherit the torus scene's settings.
-    if (lastDrawn == unknown || frame <= lastDrawn)
+    if (lastDrawn == unknown || frame <= lastDrawn || stateDisturbed)
         resetToFreshState();
+    stateDisturbed = false;
     if (frame > lifeSeedFrame)
         bringLifeTo(frame - lifeSeedFrame - 1);
     show.drawFrame(clockAtFrame(frame));
@@ -44,8 +46,32 @@ void FramePlayer::bringLifeTo(int generation)
             drawSeed();
         }
     }
+    // The last step is the show's own, which leaves the GL state as playing on does.
+    if (generation - heldGeneration > 2)
+        replayLife(generation - 1);
     while (heldGeneration < generation)
         stepLife();
+}
+
+void FramePlayer::replayLife(int generation)
+{
+    const auto copyGrid = [](GLuint fromFramebuffer, GLuint toTexture) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fromFramebuffer);
+        glBindTexture(GL_TEXTURE_2D, toTexture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, LifeSimulation::gridSize, LifeSimulation::gridSize);
+    };
+    copyGrid(show.lifeTarget.framebuffer, scratch[0].texture);
+    int current = 0;
+    while (heldGeneration < generation) {
+        show.lifeSimulation.stepFrom(show.quad.quadBuffer, scratch[current].texture, scratch[1 - current],
+                                     show.quad.quadVertexArray);
+        current = 1 - current;
+        ++heldGeneration;
+        ++stepsReplayed;
+        snapshots.saveIfDue(heldGeneration, scratch[current], scratch[1 - current].texture);
+    }
+    copyGrid(scratch[current].framebuffer, show.lifeTarget.texture);
+    copyGrid(scratch[1 - current].framebuffer, show.lifeSimulation.stateTexture);
 }
 
 // Generation 0 is the 32 x 32 metaballs picture of frame 800, drawn as that frame draws it.
@@ -74,8 +100,31 @@ void FramePlayer::resetToFreshState()
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
     glViewport(0, 0, frameWidth, frameHeight);
     glActiveTexture(GL_TEXTURE0);
     glUseProgram(0);
+}
+
+bool FramePlayer::prepareAhead()
+{
+    const int missing = snapshots.firstMissing();
+    if (missing < 0)
+        return false;
+    if (missing == 0) {
+        drawSeed();  // the seed is the Life target's own first picture
+    } else {
+        int generation = snapshots.latestAtOrBefore(missing);
+        snapshots.copyGrid(generation, scratch[0].texture);
+        int current = 0;
+        while (generation < missing) {
+            show.lifeSimulation.stepFrom(show.quad.quadBuffer, scratch[current].texture, scratch[1 - current],
+                                         show.quad.quadVertexArray);
+            current = 1 - current;
+            ++generation;
+            snapshots.saveIfDue(generation, scratch[current], scratch[1 - current].texture);
+        }
+    }
+    stateDisturbed = true;
+    return snapshots.firstMissing() >= 0;
 }

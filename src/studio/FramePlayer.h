@@ -27,6 +27,11 @@ public:
     // The Life shaders or the metaballs shaders changed: every generation made so far is wrong.
     void forgetLifeHistory();
 
+    // Makes the next missing snapshot of the automaton (a snapshot interval's steps, or the seed),
+    // so that later seeks find one near; false once every snapshot is there. For idle time: it
+    // leaves the Life target alone and the next frame is drawn from a fresh GL state.
+    bool prepareAhead();
+
     // Automaton steps taken outside drawFrame since construction (replays after seeks).
     long replayedSteps() const { return stepsReplayed; }
 
@@ -37,11 +42,17 @@ private:
     void bringLifeTo(int generation);
     void drawSeed();
     void stepLife();
+    // Steps from the held generation to `generation` between the two scratch grids, then back
+    // into the Life target and the state texture.
+    void replayLife(int generation);
     void resetToFreshState();
 
     Show& show;
     LifeSnapshots snapshots;
+    RenderTarget scratch[2]{{LifeSimulation::gridSize, LifeSimulation::gridSize},
+                            {LifeSimulation::gridSize, LifeSimulation::gridSize}};
     int heldGeneration = unknown;
     int lastDrawn = unknown;
     long stepsReplayed = 0;
+    bool stateDisturbed = false;
 };

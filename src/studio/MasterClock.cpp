@@ -13,7 +13,12 @@ MasterClock::MasterClock(ClockSound* sound, WallMicroseconds wallClock)
 
 void MasterClock::start(int frame)
 {
-    lastPosition = microsecondsAtFrame(frame);
+    startAt(microsecondsAtFrame(frame));
+}
+
+void MasterClock::startAt(std::int64_t microseconds)
+{
+    lastPosition = microseconds;
     lastPositionWall = wallClock();
     // The stream reports the start position until its first mixing period has played.
     lastReport = lastPosition;

@@ -31,8 +31,9 @@ public:
     // `sound` may be null (no sound device); it must outlive the clock.
     MasterClock(ClockSound* sound, WallMicroseconds wallClock);
 
-    // Starts (or restarts) the music and the position at `frame`.
+    // Starts (or restarts) the music and the position at `frame`, or at a point within a frame.
     void start(int frame);
+    void startAt(std::int64_t microseconds);
     // Stops the music; the position stays where it was.
     void stop();
     bool running() const { return isRunning; }

@@ -2,6 +2,7 @@
 
 #include "app/ShowFiles.h"
 #include "gl/ShaderError.h"
+#include "studio/ShaderDiagnostics.h"
 #include "gl/ShaderObject.h"
 #include "gl/ShaderProgram.h"
 
@@ -10,33 +11,61 @@
 
 namespace {
 
-std::vector<ShaderReloader::Pair> showPairs()
+std::vector<ShaderReloader::Pair> showPairs(const ShowShaderFiles& paths)
 {
     std::vector<ShaderReloader::Pair> pairs;
     for (const ShaderFiles& files : showShaderFiles) {
-        std::string vertexPath = vertexShaderPath(files.program);
-        pairs.push_back({files.effect, std::move(vertexPath), fragmentShaderPath(files.program), files.makesLifeHistory});
+        const auto index = static_cast<std::size_t>(files.program);
+        pairs.push_back({files.effect, paths.vertex[index], paths.fragment[index], files.makesLifeHistory});
     }
     return pairs;
 }
 
-// Compiles one file of a pair; on failure `failure` says why and the result is empty.
-void compile(std::optional<ShaderObject>& shader, const std::string& path, GLenum stage, std::string& failure)
+// Compiles one file of a pair; on failure `failure` says why, `lines` holds the log as FILE:LINE
+// lines and the result is empty.
+void compile(std::optional<ShaderObject>& shader, const std::string& path, GLenum stage, std::string& failure,
+             std::vector<std::string>& lines)
 {
     try {
         shader.emplace(path, stage);
     } catch (const char* thrown) {
         failure = describeShaderError(thrown);
+        lines = lastShaderLog().empty() ? std::vector<std::string>{path + ": " + failure}
+                                        : fileLineDiagnostics(path, lastShaderLog());
     }
 }
 
+// Restores the printing of shader logs when it goes.
+class QuietShaderLogs {
+public:
+    QuietShaderLogs() { printShaderLogs(false); }
+    ~QuietShaderLogs() { printShaderLogs(true); }
+    QuietShaderLogs(const QuietShaderLogs&) = delete;
+    QuietShaderLogs& operator=(const QuietShaderLogs&) = delete;
+};
+
 }  // namespace
 
-ShaderReloader::ShaderReloader(Show& show)
+ShaderReloader::ShaderReloader(Show& show, const ShowShaderFiles& files)
     : show(show),
-      shaderPairs(showPairs()),
-      failing(shaderPairs.size())
+      shaderPairs(showPairs(files)),
+      failing(shaderPairs.size()),
+      diagnostics(shaderPairs.size())
 {
+}
+
+bool ShaderReloader::builds(const std::string& vertexPath, const std::string& fragmentPath)
+{
+    const QuietShaderLogs quiet;
+    try {
+        ShaderObject vertex(vertexPath, GL_VERTEX_SHADER);
+        ShaderObject fragment(fragmentPath, GL_FRAGMENT_SHADER);
+        std::vector<ShaderObject*> shaders{&vertex, &fragment};
+        ShaderProgram program(shaders);
+    } catch (const char*) {
+        return false;
+    }
+    return true;
 }
 
 int ShaderReloader::pairOf(const std::string& path) const
@@ -49,33 +78,42 @@ int ShaderReloader::pairOf(const std::string& path) const
 
 ShaderReloader::Outcome ShaderReloader::reload(int index)
 {
-    const Pair& pair = shaderPairs[static_cast<std::size_t>(index)];
-    std::vector<std::string>& pairFailing = failing[static_cast<std::size_t>(index)];
+    const auto slot = static_cast<std::size_t>(index);
+    const Pair& pair = shaderPairs[slot];
+    std::vector<std::string>& pairFailing = failing[slot];
+    std::vector<std::string>& lines = diagnostics[slot];
     const std::string keeping = "; the " + std::string(pair.effect) + " program in use stays";
+    const QuietShaderLogs quiet;
 
     std::string failure;
     std::optional<ShaderObject> vertex;
     std::optional<ShaderObject> fragment;
-    compile(vertex, pair.vertexPath, GL_VERTEX_SHADER, failure);
+    compile(vertex, pair.vertexPath, GL_VERTEX_SHADER, failure, lines);
     if (!vertex) {
         pairFailing = {pair.vertexPath};
-        return {false, failure + keeping};
+        return {false, failure + keeping, lines};
     }
-    compile(fragment, pair.fragmentPath, GL_FRAGMENT_SHADER, failure);
+    compile(fragment, pair.fragmentPath, GL_FRAGMENT_SHADER, failure, lines);
     if (!fragment) {
         pairFailing = {pair.fragmentPath};
-        return {false, failure + keeping};
+        return {false, failure + keeping, lines};
     }
     try {
         std::vector<ShaderObject*> shaders{&*vertex, &*fragment};
         install(index, ShaderProgram(shaders));
     } catch (const char* thrown) {
         pairFailing = {pair.vertexPath, pair.fragmentPath};
-        return {false, describeShaderError(thrown) + " for " + pair.vertexPath + " and " + pair.fragmentPath + keeping};
+        // The linker's log names no file; both are shown with it.
+        lines = fileLineDiagnostics(pair.fragmentPath, lastShaderLog());
+        lines.insert(lines.begin(), pair.vertexPath + ": linked with " + pair.fragmentPath + ":");
+        return {false, describeShaderError(thrown) + " for " + pair.vertexPath + " and " + pair.fragmentPath + keeping,
+                lines};
     }
     pairFailing.clear();
-    return {true, "rebuilt the " + std::string(pair.effect) + " program from " + pair.vertexPath + " and " +
-                      pair.fragmentPath};
+    lines.clear();
+    return {true,
+            "rebuilt the " + std::string(pair.effect) + " program from " + pair.vertexPath + " and " + pair.fragmentPath,
+            {}};
 }
 
 void ShaderReloader::install(int index, ShaderProgram&& program)
@@ -94,6 +132,23 @@ void ShaderReloader::install(int index, ShaderProgram&& program)
         show.lifeSimulation.replaceShadeProgram(std::move(program));
         break;
     }
+}
+
+const std::vector<std::string>& ShaderReloader::failureDiagnostics(int pair) const
+{
+    static const std::vector<std::string> none;
+    const auto slot = static_cast<std::size_t>(pair);
+    return failing[slot].empty() ? none : diagnostics[slot];
+}
+
+int ShaderReloader::useFile(const std::string& oldPath, const std::string& newPath)
+{
+    const int index = pairOf(oldPath);
+    if (index < 0)
+        return -1;
+    Pair& pair = shaderPairs[static_cast<std::size_t>(index)];
+    (pair.vertexPath == oldPath ? pair.vertexPath : pair.fragmentPath) = newPath;
+    return index;
 }
 
 std::vector<std::string> ShaderReloader::failingFiles() const

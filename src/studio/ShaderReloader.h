@@ -11,8 +11,7 @@
 // use, one that does not leaves the last good one in place.
 class ShaderReloader {
 public:
-    // The show's pairs (showShaderFiles), in its order, at the paths the show found them (the
-    // working folder, else beside the program).
+    // The show's pairs (showShaderFiles), in its order.
     struct Pair {
         const char* effect;  // for messages: "metaballs", ...
         std::string vertexPath;
@@ -25,9 +24,13 @@ public:
         bool replaced = false;
         // What happened, in one line without the time.
         std::string summary;
+        // On failure, the compiler's or linker's log as FILE:LINE lines.
+        std::vector<std::string> diagnostics;
     };
 
-    explicit ShaderReloader(Show& show);
+    // `files` are the files to rebuild from: those the show was built from, or, where the show had
+    // to start with stand-ins, the files that did not build.
+    ShaderReloader(Show& show, const ShowShaderFiles& files);
 
     const std::vector<Pair>& pairs() const { return shaderPairs; }
     // Index of the pair `path` belongs to, or -1.
@@ -39,6 +42,16 @@ public:
     // The files of the pairs whose last rebuild failed: the one that did not compile, or both
     // files of a pair that did not link.
     std::vector<std::string> failingFiles() const;
+    // The FILE:LINE lines of the pair's last rebuild when it failed, else none.
+    const std::vector<std::string>& failureDiagnostics(int pair) const;
+
+    // Rebuilds from `newPath` from now on where `oldPath` was used; returns the pair, or -1 when
+    // no pair used `oldPath`.
+    int useFile(const std::string& oldPath, const std::string& newPath);
+
+    // Whether the pair's two files compile and link, in the current context, with nothing
+    // printed; a failure leaves its log in gl/ShaderError's last failure.
+    static bool builds(const std::string& vertexPath, const std::string& fragmentPath);
 
 private:
     void install(int index, ShaderProgram&& program);
@@ -46,4 +59,5 @@ private:
     Show& show;
     std::vector<Pair> shaderPairs;
     std::vector<std::vector<std::string>> failing;  // per pair
+    std::vector<std::vector<std::string>> diagnostics;  // per pair
 };

@@ -29,21 +29,38 @@ bool Soundtrack::reload()
     if (fresh->renderedSongs.empty())
         return false;
     if (stream) {
-        const std::int64_t position = playedMicroseconds();
+        stoppedAt = playedMicroseconds();
         stream->stop();  // joins the streaming thread, which reads the old song
         stream->synthesizer = fresh.get();
-        stream->setPlayingOffset(sf::microseconds(position));
+        stream->setPlayingOffset(sf::microseconds(stoppedAt));
     }
     song = std::move(fresh);
     return true;
 }
 
-int Soundtrack::rowAtFrame(int frame) const
+void Soundtrack::useFiles(std::string songFile, std::string patternFile)
+{
+    songPath = std::move(songFile);
+    patternPath = std::move(patternFile);
+}
+
+std::int64_t Soundtrack::samplesPerRow() const
 {
     if (song->tempos.empty())
         return 0;
-    const auto samplesPerRow = static_cast<std::int64_t>(song->samplesPerTick(0)) * Synthesizer::ticksPerRow;
-    return samplesPerRow > 0 ? static_cast<int>(static_cast<std::int64_t>(frame) * samplesPerFrame / samplesPerRow) : 0;
+    return static_cast<std::int64_t>(song->samplesPerTick(0)) * Synthesizer::ticksPerRow;
+}
+
+int Soundtrack::rowAtFrame(int frame) const
+{
+    const std::int64_t rowSamples = samplesPerRow();
+    return rowSamples > 0 ? static_cast<int>(static_cast<std::int64_t>(frame) * samplesPerFrame / rowSamples) : 0;
+}
+
+int Soundtrack::firstFrameOfRow(int row) const
+{
+    const std::int64_t rowSamples = samplesPerRow() * row;
+    return static_cast<int>((rowSamples + samplesPerFrame - 1) / samplesPerFrame);
 }
 
 int Soundtrack::rowCount() const
@@ -56,6 +73,7 @@ void Soundtrack::playFrom(std::int64_t microseconds)
     if (!stream)
         return;
     moveTo(microseconds);
+    startedAt = microseconds;
     stream->play();
 }
 

@@ -21,9 +21,15 @@ public:
 
     // Reads and renders both files again (the reader reports bad data as FILE:LINE messages and
     // the renderer prints the song's size and length). On success the new song replaces the old
-    // one and the stream is left stopped at the position it had; the caller restarts it. When
-    // no song could be made (a file cannot be opened), the old song stays and false is returned.
+    // one and the stream is left stopped at the position it had reached (resumePosition); the
+    // caller restarts it there. When no song could be made (a file cannot be opened), the old
+    // song stays and false is returned.
     bool reload();
+    // Reads from other files from now on (the next reload reads them).
+    void useFiles(std::string songFile, std::string patternFile);
+    std::int64_t resumePosition() const { return stoppedAt; }
+    // Where the stream was last started, for tests.
+    std::int64_t lastStart() const { return startedAt; }
 
     bool hasStream() const { return stream.has_value(); }
     const std::string& songFile() const { return songPath; }
@@ -34,6 +40,8 @@ public:
     // The song row heard at `frame` (counted from 0), and the number of rows.
     int rowAtFrame(int frame) const;
     int rowCount() const;
+    // The first frame at or after the start of `row`.
+    int firstFrameOfRow(int row) const;
 
     void playFrom(std::int64_t microseconds) override;
     void stop() override;
@@ -44,10 +52,13 @@ public:
     void moveTo(std::int64_t microseconds);
 
 private:
+    std::int64_t samplesPerRow() const;
     static std::unique_ptr<Synthesizer> render(const std::string& songPath, const std::string& patternPath);
 
     std::string songPath;
     std::string patternPath;
     std::unique_ptr<Synthesizer> song;
+    std::int64_t stoppedAt = 0;
+    std::int64_t startedAt = -1;
     std::optional<SeekableAudio> stream;  // declared after the song: destroyed before it
 };

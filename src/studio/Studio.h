@@ -8,20 +8,36 @@
 #include "studio/MasterClock.h"
 #include "studio/ShaderReloader.h"
 #include "studio/Soundtrack.h"
+#include "studio/StandInShaders.h"
 #include "studio/StudioCommand.h"
 #include "studio/StudioOptions.h"
+#include "studio/StudioOverlay.h"
 #include "studio/Transport.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 // The show in a 1280 x 720 window with its music, playable from any frame, rebuilt while it runs
-// whenever one of its files changes. Everything the keyboard does is a public call, so that
-// tests drive the studio without one. Shader and song files are found as the demo finds them: at
-// their relative paths from the working folder, else beside the program.
+// whenever one of its files changes. Everything the keyboard and the mouse do is a public call,
+// so that tests drive the studio without them. Shader and song files are found as the demo finds
+// them: at their relative paths from the working folder, else beside the program; a file taken
+// from beside the program is replaced by the working folder's as soon as that appears.
 class Studio {
 public:
-    explicit Studio(const StudioOptions& options);
+    // Changes must have settled this long before they are read: an editor that truncates and
+    // then writes is read once, when it is done.
+    static constexpr std::int64_t settleTime = 100000;  // microseconds
+    // A shader that does not build within this time of its last change is reported only if it
+    // stays so: a save in several steps shows no passing failure.
+    static constexpr std::int64_t failureGrace = 1000000;
+    // The music heard after a step or a scrub while paused.
+    static constexpr std::int64_t scrubSoundLength = 120000;
+
+    explicit Studio(const StudioOptions& options, MasterClock::WallMicroseconds wallClock = steadyMicroseconds);
     Studio(const Studio&) = delete;
     Studio& operator=(const Studio&) = delete;
 
@@ -33,30 +49,82 @@ public:
 
     void execute(StudioCommand command);
     void seek(int frame);
-    // Checks the watched files now (run does so five times a second) and rebuilds what changed.
+    // Goes to a typed frame ("1234") or time ("20.5s", "0:20.5"); false (and nothing moves) for
+    // text that is neither.
+    bool goTo(const std::string& text);
+    // Checks the watched files as run does twenty times a second: rebuilds what changed and has
+    // settled; a shader that fails soon after a change is reported only if it stays broken.
+    void checkFiles();
+    // Checks the watched files now and rebuilds whatever changed, settled or not, and reports
+    // every failure at once.
     void reloadChangedFiles();
     void reloadAllFiles();
+    // Saves the current frame as frame-NNNN.png in `folder` (the working folder by default): the
+    // picture demo-capture --png gives. Returns the file's path.
+    std::string exportFrame(const std::string& folder = ".");
+
+    // The mouse, in window pixels (y down): on the timeline strip the left button scrubs, the right
+    // button drags a loop range; the wheel steps frames anywhere.
+    void mousePressed(int x, int y, bool rightButton);
+    void mouseMoved(int x, int y);
+    void mouseReleased(int x, int y, bool rightButton);
+    void wheel(int steps);
+    // Typing after G: characters, Enter, Backspace, Escape.
+    void typed(char32_t character);
+    // The window got a new size; the picture is scaled into it.
+    void resized(unsigned width, unsigned height);
 
     // Draws the current frame into the window's back buffer without showing it.
     void drawCurrentFrame();
+    // The picture as the window gets it: the frame scaled to the window, the overlay on top; not
+    // shown.
+    void composeCurrentFrame();
 
     int frame() const { return transport.frame(); }
     bool paused() const { return transport.paused(); }
     bool looping() const { return transport.looping(); }
+    Transport::Range loopRange() const { return transport.loopRange(); }
+    bool timelineShown() const { return showTimeline; }
+    bool typing() const { return prompt.has_value(); }
     std::string title();
+    OverlayContent overlayContent();
     const Soundtrack& soundtrack() const { return music; }
     const ShaderReloader& shaderReloader() const { return shaders; }
     const FramePlayer& framePlayer() const { return player; }
+    const StudioOverlay& studioOverlay() const { return overlay; }
+    const TimelineMarks& timelineMarks() const { return marks; }
+    sf::Window& windowHandle() { return window.window; }
 
 private:
+    // A file the show reads, where it is read from now, and where the working folder has it.
+    struct DataFile {
+        std::string relative;
+        std::string inUse;
+        std::string inWorkingFolder;
+    };
+
     void handleEvents();
-    void reloadShaderPair(int pair, const std::string& reason);
+    void reloadChanges(const std::vector<FileWatcher::Change>& changes, bool mayHoldFailures);
+    void seekAndListen(int frame);
+    void reloadShaderPair(int pair, const std::string& reason, bool mayHoldFailure);
     void reloadSong(const std::string& reason);
+    void retryHeldFailures(std::int64_t now);
+    bool switchToWorkingFolderCopy(const std::string& path);
+    void reportFileRemoved(const std::string& path);
+    void tellWhereFilesAreRead();
+    void refreshMarks();
+    void warnAboutSongSurprises();
     void showFrame(int frame);
     void updateTitle(std::int64_t now, bool force);
+    void stepRow(int direction);
+    std::vector<std::string> watchedPaths() const;
+    std::vector<std::string> shownFailingFiles() const;
 
+    MasterClock::WallMicroseconds wallClock;
     DemoWindow window;
-    Show show;
+    std::vector<DataFile> dataFiles;
+    StandInShaders standIns;
+    std::unique_ptr<Show> show;
     Soundtrack music;
     MasterClock clock;
     Transport transport;
@@ -64,6 +132,22 @@ private:
     ShaderReloader shaders;
     FileWatcher watcher;
     FrameRateMeter frameRate;
+    StudioOverlay overlay;
+    TimelineMarks marks;
+    int marksVersion = 0;
+    bool showTimeline = false;
+    std::optional<std::string> prompt;
+    bool openingKeyText = false;
+    std::string notice;
+    std::int64_t noticeUntil = 0;
+    std::map<int, std::int64_t> heldFailures;  // shader pair -> when to try it again
+    bool songFailing = false;
+    std::int64_t scrubSoundUntil = -1;
+    enum class Drag { None, Scrub, LoopRange } drag = Drag::None;
+    bool playAfterScrub = false;
+    int loopAnchor = 0;
+    int windowWidth = 1280;
+    int windowHeight = 720;
     bool quitRequested = false;
     bool redrawWanted = false;
     int shownFrame = -1;

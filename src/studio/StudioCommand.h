@@ -1,7 +1,7 @@
 #pragma once
 
-// What a user can ask of the studio; the keyboard maps keys to these (studio/StudioKeys.h), and
-// tests call them directly.
+// What a user can ask of the studio; the keyboard maps keys to these (studio/StudioKeys.h), the
+// mouse on the timeline to seeks and loop ranges, and tests call them directly.
 enum class StudioCommand {
     TogglePause,
     BackOneSecond,
@@ -14,7 +14,15 @@ enum class StudioCommand {
     LastFrame,
     PreviousFrame,
     NextFrame,
+    PreviousRow,
+    NextRow,
     ToggleLoop,
+    SetLoopIn,
+    SetLoopOut,
+    ClearLoopRange,
+    ToggleTimeline,
+    ExportFrame,
+    GoTo,
     ReloadAll,
     Quit,
 };

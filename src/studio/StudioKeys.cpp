@@ -25,8 +25,24 @@ std::optional<StudioCommand> commandForKey(sf::Keyboard::Key key)
         return StudioCommand::PreviousFrame;
     case sf::Keyboard::Period:
         return StudioCommand::NextFrame;
+    case sf::Keyboard::LBracket:
+        return StudioCommand::PreviousRow;
+    case sf::Keyboard::RBracket:
+        return StudioCommand::NextRow;
     case sf::Keyboard::L:
         return StudioCommand::ToggleLoop;
+    case sf::Keyboard::I:
+        return StudioCommand::SetLoopIn;
+    case sf::Keyboard::O:
+        return StudioCommand::SetLoopOut;
+    case sf::Keyboard::C:
+        return StudioCommand::ClearLoopRange;
+    case sf::Keyboard::T:
+        return StudioCommand::ToggleTimeline;
+    case sf::Keyboard::P:
+        return StudioCommand::ExportFrame;
+    case sf::Keyboard::G:
+        return StudioCommand::GoTo;
     case sf::Keyboard::R:
         return StudioCommand::ReloadAll;
     case sf::Keyboard::Escape:
@@ -40,5 +56,9 @@ const char* studioKeyHelp()
 {
     return "Keys: Space pause/play | Left/Right 1 s back/forward | Down/Up 10 s back/forward\n"
            "      Page Up/Page Down previous/next scene start | Home/End first/last frame\n"
-           "      , and . one frame back/forward (pauses) | L loop the scene | R reload all files | Esc quit\n";
+           "      , and . one frame back/forward (pauses) | [ and ] one song row back/forward\n"
+           "      L loop on/off | I/O loop from/to here | C loop whole scenes again\n"
+           "      T timeline (click or drag to scrub, right-drag a loop range, wheel one frame)\n"
+           "      G go to a frame or a time (type 1234 or 20.5s, then Enter) | P save this frame as a PNG\n"
+           "      R reload all files | Esc quit\n";
 }

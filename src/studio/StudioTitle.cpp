@@ -28,11 +28,12 @@ std::string studioTitle(const StudioStatus& status)
     // Past the end of the music (a shortened song, or the last frames) there is no row.
     char row[24] = "-";
     if (status.songRow < status.songRows)
-        std::snprintf(row, sizeof row, "%d", status.songRow + 1);
-    char numbers[160];
-    std::snprintf(numbers, sizeof numbers, "Morvanta studio | frame %d | clock %.3f | row %s/%d | %s | %d fps",
-                  status.frame, clockAtFrame(status.frame), row, status.songRows,
-                  sceneName(sceneOfFrame(status.frame)), status.framesPerSecond);
+        std::snprintf(row, sizeof row, "%d", status.songRow);
+    char numbers[200];
+    std::snprintf(numbers, sizeof numbers,
+                  "Morvanta studio | frame %d | %.2f s | scene clock %.3f | row %s of %d | %s | %d fps", status.frame,
+                  static_cast<double>(microsecondsAtFrame(status.frame)) / 1e6, clockAtFrame(status.frame), row,
+                  status.songRows, sceneName(sceneOfFrame(status.frame)), status.framesPerSecond);
     std::string title = numbers;
     if (status.paused)
         title += " | paused";

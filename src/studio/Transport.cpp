@@ -2,16 +2,15 @@
 
 #include "studio/FrameTimeline.h"
 
+#include <algorithm>
+
 namespace {
 
-// The latest scene start before `frame`, or frame 0.
+// The start of the scene before the one `frame` is in; in the first scene, frame 0.
 int previousSceneStart(int frame)
 {
-    int start = 0;
-    for (Scene scene : {Scene::Life, Scene::Torus})
-        if (sceneFirstFrame(scene) < frame)
-            start = sceneFirstFrame(scene);
-    return start;
+    const Scene scene = sceneOfFrame(frame);
+    return scene == Scene::Metaballs ? 0 : sceneFirstFrame(static_cast<Scene>(static_cast<int>(scene) - 1));
 }
 
 // The first scene start after `frame`; in the last scene, the last frame.
@@ -76,8 +75,16 @@ void Transport::apply(StudioCommand command)
     case StudioCommand::ToggleLoop:
         loop = !loop;
         break;
-    case StudioCommand::ReloadAll:
-    case StudioCommand::Quit:
+    case StudioCommand::SetLoopIn:
+        setLoopIn();
+        break;
+    case StudioCommand::SetLoopOut:
+        setLoopOut();
+        break;
+    case StudioCommand::ClearLoopRange:
+        clearLoopRange();
+        break;
+    default:
         break;
     }
 }
@@ -103,10 +110,12 @@ void Transport::play()
     clock.start(current);
 }
 
-void Transport::restartClock()
+void Transport::resumeAt(std::int64_t microseconds)
 {
-    if (!paused())
-        clock.start(current);
+    if (paused())
+        return;
+    current = clampToShow(frameAtMicroseconds(microseconds));
+    clock.startAt(microseconds);
 }
 
 int Transport::update()
@@ -114,9 +123,9 @@ int Transport::update()
     if (paused())
         return current;
     const int reached = clock.frame();
-    const Scene scene = sceneOfFrame(current);
-    if (loop && reached > sceneLastFrame(scene)) {
-        seek(sceneFirstFrame(scene));
+    const Range looped = loopRange();
+    if (loop && current <= looped.last && reached > looped.last) {
+        seek(looped.first);
     } else if (reached > lastFrame) {
         current = lastFrame;
         pause();
@@ -124,4 +133,35 @@ int Transport::update()
         current = reached;
     }
     return current;
+}
+
+void Transport::setLoopIn()
+{
+    setLoopRange(current, range ? range->last : sceneLastFrame(sceneOfFrame(current)));
+}
+
+void Transport::setLoopOut()
+{
+    setLoopRange(range ? range->first : sceneFirstFrame(sceneOfFrame(current)), current);
+}
+
+void Transport::setLoopRange(int first, int last)
+{
+    first = clampToShow(first);
+    last = clampToShow(last);
+    range = Range{std::min(first, last), std::max(first, last)};
+    loop = true;
+}
+
+void Transport::clearLoopRange()
+{
+    range.reset();
+}
+
+Transport::Range Transport::loopRange() const
+{
+    if (range)
+        return *range;
+    const Scene scene = sceneOfFrame(current);
+    return {sceneFirstFrame(scene), sceneLastFrame(scene)};
 }

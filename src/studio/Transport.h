@@ -3,6 +3,8 @@
 #include "studio/MasterClock.h"
 #include "studio/StudioCommand.h"
 
+#include <optional>
+
 // The studio's place on the timeline and what moves it: the timeline commands, and while
 // playing the master clock. It decides which frame is shown; drawing it is someone else's job.
 //
@@ -10,8 +12,9 @@
 // - One-frame steps pause first: stepping only makes sense on a still picture.
 // - Playing past the end shows the last frame and pauses there; resuming from the last frame
 //   plays from the start.
-// - Looping replays the scene of the current frame: once the clock passes that scene's last
-//   frame, play goes on from its first frame. A seek into another scene loops that one.
+// - Looping replays a range: the loop range when one is set (in and out points), else the scene
+//   of the current frame (a seek into another scene loops that one). Once the clock passes the
+//   range's last frame, play goes on from its first frame.
 class Transport {
 public:
     Transport(MasterClock& clock, int startFrame, bool startPaused, bool looping);
@@ -22,11 +25,30 @@ public:
     void seek(int frame);
     void pause();
     void play();
-    // Restarts the clock at the current frame (after the music was rendered again).
-    void restartClock();
+    // Plays on from `microseconds` into the music, if playing (after the music was rendered
+    // again: it goes on from the very sample it had reached).
+    void resumeAt(std::int64_t microseconds);
 
     // While playing, follows the clock; returns the frame to show now.
     int update();
+
+    // Set the loop range's first or last frame at the current frame and switch looping on. A
+    // range needs both ends; the end not set yet is the current scene's.
+    void setLoopIn();
+    void setLoopOut();
+    // Sets the whole range (ends in any order) and switches looping on.
+    void setLoopRange(int first, int last);
+    // Back to looping whole scenes.
+    void clearLoopRange();
+
+    struct Range {
+        int first;
+        int last;
+        bool operator==(const Range&) const = default;
+    };
+    // The frames a loop replays now.
+    Range loopRange() const;
+    bool hasLoopRange() const { return range.has_value(); }
 
     int frame() const { return current; }
     bool paused() const { return !clock.running(); }
@@ -36,4 +58,5 @@ private:
     MasterClock& clock;
     int current;
     bool loop;
+    std::optional<Range> range;
 };

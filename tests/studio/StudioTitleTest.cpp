@@ -11,8 +11,8 @@ TEST(StudioTitleTest, SaysWhereTheStudioStandsAndWhatFails)
     playing.songRow = 16;
     playing.songRows = 48;
     playing.framesPerSecond = 50;
-    EXPECT_EQ(studioTitle(playing),
-              "Morvanta studio | frame 801 | clock 20.025 | row 17/48 | scene 2 Life | 50 fps");
+    EXPECT_EQ(studioTitle(playing), "Morvanta studio | frame 801 | 16.02 s | scene clock 20.025 | row 16 of 48 | "
+                                    "scene 2 Life | 50 fps");
 
     StudioStatus paused;
     paused.frame = 2400;
@@ -21,8 +21,8 @@ TEST(StudioTitleTest, SaysWhereTheStudioStandsAndWhatFails)
     paused.paused = true;
     paused.looping = true;
     paused.failingFiles = {"src/VS_Life.glsl", "src/FS_Life.glsl"};
-    EXPECT_EQ(studioTitle(paused), "Morvanta studio | frame 2400 | clock 60.000 | row -/48 | scene 3 torus | 0 fps | "
-                                   "paused | loop | FAILING src/VS_Life.glsl src/FS_Life.glsl");
+    EXPECT_EQ(studioTitle(paused), "Morvanta studio | frame 2400 | 48.00 s | scene clock 60.000 | row - of 48 | "
+                                   "scene 3 torus | 0 fps | paused | loop | FAILING src/VS_Life.glsl src/FS_Life.glsl");
 }
 
 }  // namespace

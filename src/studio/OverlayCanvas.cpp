@@ -1,0 +1,62 @@
+#include "studio/OverlayCanvas.h"
+
+#include <algorithm>
+
+void OverlayCanvas::resize(int width, int height)
+{
+    canvasWidth = std::max(width, 0);
+    canvasHeight = std::max(height, 0);
+    rgba.resize(static_cast<std::size_t>(canvasWidth) * canvasHeight * 4);
+}
+
+void OverlayCanvas::clear()
+{
+    std::fill(rgba.begin(), rgba.end(), std::uint8_t{0});
+}
+
+// Source over destination, both premultiplied; `coverage` 0..255 scales the source.
+void OverlayCanvas::blend(int x, int y, Color color, int coverage)
+{
+    if (x < 0 || y < 0 || x >= canvasWidth || y >= canvasHeight || coverage == 0)
+        return;
+    std::uint8_t* pixel = &rgba[(static_cast<std::size_t>(y) * canvasWidth + x) * 4];
+    const int alpha = color.a * coverage / 255;
+    const std::uint8_t source[4] = {color.r, color.g, color.b, 255};
+    for (int channel = 0; channel < 4; ++channel) {
+        const int premultiplied = source[channel] * alpha / 255;
+        pixel[channel] = static_cast<std::uint8_t>(premultiplied + pixel[channel] * (255 - alpha) / 255);
+    }
+}
+
+void OverlayCanvas::fillRect(int x, int y, int width, int height, Color color)
+{
+    const int x0 = std::max(x, 0);
+    const int y0 = std::max(y, 0);
+    const int x1 = std::min(x + width, canvasWidth);
+    const int y1 = std::min(y + height, canvasHeight);
+    for (int row = y0; row < y1; ++row)
+        for (int column = x0; column < x1; ++column)
+            blend(column, row, color, 255);
+}
+
+int OverlayCanvas::drawText(const MonoFont& font, int x, int y, const std::string& text, Color color, int maxX)
+{
+    const int baseline = y + font.ascent;
+    for (const char c : text) {
+        if (x + font.advance > maxX)
+            break;
+        const MonoFont::Glyph& glyph = font.glyph(c);
+        for (int row = 0; row < glyph.height; ++row)
+            for (int column = 0; column < glyph.width; ++column)
+                blend(x + glyph.left + column, baseline - glyph.top + row, color,
+                      glyph.coverage[static_cast<std::size_t>(row * glyph.width + column)]);
+        x += font.advance;
+    }
+    return x;
+}
+
+OverlayCanvas::Color OverlayCanvas::at(int x, int y) const
+{
+    const std::uint8_t* pixel = &rgba[(static_cast<std::size_t>(y) * canvasWidth + x) * 4];
+    return {pixel[0], pixel[1], pixel[2], pixel[3]};
+}

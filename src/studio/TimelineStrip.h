@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the timeline strip marks besides the scenes: the song's rows and the sync table's hits.
+struct TimelineMarks {
+    enum class Lane { Kick, Snare, Crash, SectionStart };
+    struct Hit {
+        int frame;
+        Lane lane;
+    };
+    std::vector<int> rowFrames;  // the first frame of each song row, row 0 first
+    std::vector<Hit> hits;
+};
+
+// The hits of the sync table in the Life shader's source (between its "sync table begin" and
+// "sync table end" lines: SAMPLES_PER_TICK, SYNC_FIRST_ROW and one uvec4 of tick masks per row,
+// lanes kick, snare, crash, section start), as frames: a hit on tick t of row r is at sample
+// (16 r + t) * SAMPLES_PER_TICK, shown from the first frame at or after it. A file without a
+// readable table gives none.
+std::vector<TimelineMarks::Hit> readSyncHits(const std::string& lifeShaderPath);
+
+// The strip along the bottom of the studio's window that shows the whole show, and the mapping
+// between its pixels and frames. Coordinates are window pixels with y down, as the mouse gives
+// them.
+class TimelineStrip {
+public:
+    static constexpr int height = 70;
+    static constexpr int margin = 12;
+
+    void layout(int windowWidth, int windowHeight);
+
+    bool contains(int x, int y) const;
+    // The frame under x (clamped to the show).
+    int frameAt(int x) const;
+    // The pixel column that shows `frame` (several frames share a column in a narrow window).
+    int xOf(int frame) const;
+
+    int left = margin;
+    int right = 1280 - margin;  // exclusive
+    int top = 720 - height;
+    int bottom = 720;
+};

@@ -1,0 +1,179 @@
+#include "StudioWorkspace.h"
+
+#include "app/FramePresenter.h"
+#include "capture/FrameReader.h"
+#include "studio/FrameTimeline.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Picture = std::vector<std::uint8_t>;
+
+const char* magentaPixelizer = R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
+)";
+
+class StudioFaultsTest : public StudioWorkspace {
+protected:
+    static bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+// The window's picture at `width` x `height` must be the frame scaled into it (nearest pixel,
+// centred), not a corner of it.
+TEST_F(StudioFaultsTest, AResizedWindowShowsTheWholeFrameScaled)
+{
+    Studio studio(pausedAt(1200));
+    studio.drawCurrentFrame();
+    const Picture frame = FrameReader(1280, 720).readUpright();
+    for (const auto& [width, height] : {std::pair{800, 450}, std::pair{1200, 700}}) {
+        studio.windowHandle().setSize({static_cast<unsigned>(width), static_cast<unsigned>(height)});
+        for (int turn = 0; turn < 30 && studio.windowHandle().getSize() != sf::Vector2u(width, height); ++turn)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(studio.windowHandle().getSize(), sf::Vector2u(width, height));
+        for (int turn = 0; turn < 5; ++turn)
+            studio.runOnce();  // the window's Resized event
+        studio.composeCurrentFrame();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        const Picture shown = FrameReader(width, height).readUpright();
+        const FramePresenter::Area area = FramePresenter::fittedArea(width, height);
+        long differing = 0;
+        for (int y = 0; y < area.height; ++y) {
+            for (int x = 0; x < area.width; ++x) {
+                // The scaling takes the nearest pixel counting rows from the bottom, as GL does;
+                // both pictures here are upright, row 0 at the top.
+                const int sourceX = (2 * x + 1) * 1280 / (2 * area.width);
+                const int sourceY = 719 - (2 * (area.height - 1 - y) + 1) * 720 / (2 * area.height);
+                const std::size_t windowRow = static_cast<std::size_t>(height - area.y - area.height + y);
+                const std::uint8_t* got = &shown[(windowRow * width + area.x + x) * 4];
+                const std::uint8_t* want = &frame[(static_cast<std::size_t>(sourceY) * 1280 + sourceX) * 4];
+                differing += std::equal(got, got + 3, want) ? 0 : 1;
+            }
+        }
+        // Nearest-pixel rounding may pick the neighbouring source pixel along a few edges.
+        EXPECT_LT(differing, static_cast<long>(area.width) * area.height / 20) << width << " x " << height;
+    }
+}
+
+// An editor that writes a shader in two steps, half a second apart: the half-written file must
+// not be reported as failing, and a file that stays broken is reported once it has settled.
+TEST_F(StudioFaultsTest, AHalfWrittenShaderIsNotReportedUntilItStaysBroken)
+{
+    Studio studio(pausedAt(700), testClock());
+    const std::string whole = magentaPixelizer;
+    testing::internal::CaptureStderr();
+    write("src/FS_Pixelizer.glsl", "");
+    after(Studio::settleTime, studio);
+    write("src/FS_Pixelizer.glsl", whole.substr(0, whole.size() / 2));
+    after(Studio::settleTime, studio);
+    EXPECT_FALSE(contains(studio.title(), "FAILING")) << studio.title();
+    EXPECT_TRUE(studio.overlayContent().errors.empty());
+    wall += 500000 - 2 * Studio::settleTime;
+    testing::internal::CaptureStdout();
+    write("src/FS_Pixelizer.glsl", whole);
+    after(Studio::settleTime, studio);
+    const std::string rebuilt = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(contains(rebuilt, "rebuilt the pixelizer program")) << rebuilt;
+
+    testing::internal::CaptureStderr();
+    write("src/FS_Pixelizer.glsl", whole + "\nthis line is not GLSL\n");
+    after(Studio::settleTime, studio);
+    EXPECT_FALSE(contains(studio.title(), "FAILING")) << studio.title();
+    wall += Studio::failureGrace;
+    studio.checkFiles();
+    const std::string failure = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(contains(studio.title(), "FAILING src/FS_Pixelizer.glsl")) << studio.title();
+    // The log as FILE:LINE:COLUMN lines an editor can jump to, then the usual summary.
+    EXPECT_TRUE(contains(failure, "src/FS_Pixelizer.glsl:5:1:")) << failure;
+    EXPECT_TRUE(contains(failure, "Shader compilation failed: src/FS_Pixelizer.glsl (compiler log above)")) << failure;
+    ASSERT_FALSE(studio.overlayContent().errors.empty());
+    EXPECT_EQ(studio.overlayContent().errors[0].rfind("src/FS_Pixelizer.glsl:5:1:", 0), 0u)
+        << studio.overlayContent().errors[0];
+}
+
+TEST_F(StudioFaultsTest, StartsWithABrokenShaderAndShowsItFixedLive)
+{
+    write("src/FS_Pixelizer.glsl", "#version 330 core\nvoid main() { broken }\n");
+    testing::internal::CaptureStderr();
+    std::optional<Studio> studio;
+    ASSERT_NO_THROW(studio.emplace(pausedAt(400), testClock()));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(contains(log, "src/FS_Pixelizer.glsl:2:")) << log;
+    EXPECT_TRUE(contains(studio->title(), "FAILING src/FS_Pixelizer.glsl")) << studio->title();
+    EXPECT_FALSE(studio->overlayContent().errors.empty());
+
+    write("src/FS_Pixelizer.glsl", magentaPixelizer);
+    testing::internal::CaptureStdout();
+    after(Studio::settleTime, *studio);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(contains(studio->title(), "FAILING")) << studio->title();
+    studio->drawCurrentFrame();
+    const Picture picture = FrameReader(1280, 720).readUpright();
+    const std::size_t middle = (360 * 1280 + 640) * 4;
+    EXPECT_EQ(Picture(picture.begin() + middle, picture.begin() + middle + 4), (Picture{255, 0, 255, 255}));
+}
+
+TEST_F(StudioFaultsTest, RemovedAndMissingFilesAreToldAndReadWhenTheyAppear)
+{
+    const std::string song = original("res/korvane.sng");
+    fs::remove(files.path / "res/korvane.sng");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Studio studio(pausedAt(900), testClock());
+    const std::string told = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(contains(told, "reads and watches the show's files")) << told;
+    EXPECT_TRUE(contains(told, fs::current_path().string())) << told;
+    EXPECT_TRUE(contains(told, "res/korvane.sng")) << told;
+    EXPECT_TRUE(contains(studio.title(), "FAILING res/korvane.sng")) << studio.title();
+
+    testing::internal::CaptureStdout();
+    write("res/korvane.sng", song);
+    after(Studio::settleTime, studio);
+    const std::string read = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(contains(read, "the song was read and rendered again (48 rows)")) << read;
+    EXPECT_FALSE(contains(studio.title(), "FAILING")) << studio.title();
+
+    testing::internal::CaptureStderr();
+    fs::remove(files.path / "src/FS_Life.glsl");
+    after(Studio::settleTime, studio);
+    const std::string removed = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(contains(removed, "src/FS_Life.glsl was removed")) << removed;
+}
+
+// The music goes on from the sample it had reached, not from the frame last shown.
+TEST_F(StudioFaultsTest, ASongReloadWhilePlayingDoesNotJumpBack)
+{
+    StudioOptions options;
+    options.startFrame = 1000;
+    Studio studio(options);
+    if (!studio.soundtrack().hasStream())
+        GTEST_SKIP() << "no sound device: needs OpenAL (ALSOFT_DRIVERS=null)";
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    write("res/korvane.sng", original("res/korvane.sng") + "/ a comment at the end\n");
+    studio.checkFiles();  // sees the change, which has yet to settle
+    std::this_thread::sleep_for(std::chrono::microseconds(Studio::settleTime + 20000));
+    const std::int64_t reached = studio.soundtrack().playedMicroseconds();
+    testing::internal::CaptureStdout();
+    studio.checkFiles();
+    const std::string line = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(contains(line, "the song was read and rendered again")) << line;
+    EXPECT_GT(reached, microsecondsAtFrame(1000));
+    EXPECT_GE(studio.soundtrack().lastStart(), reached);
+    EXPECT_FALSE(studio.paused());
+}
+
+TEST_F(StudioFaultsTest, TheTitleCountsRowsFromZeroAndGivesTheTime)
+{
+    Studio studio(pausedAt(801));
+    EXPECT_TRUE(contains(studio.title(), "| frame 801 | 16.02 s | scene clock 20.025 | row 16 of 48 |"))
+        << studio.title();
+}
+
+}  // namespace

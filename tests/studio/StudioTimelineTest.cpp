@@ -1,0 +1,182 @@
+#include "StudioWorkspace.h"
+
+#include "capture/FrameReader.h"
+#include "studio/FrameTimeline.h"
+#include "studio/TimelineStrip.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using Picture = std::vector<std::uint8_t>;
+
+TEST(TimelineStripTest, MapsTheWholeShowOntoTheStrip)
+{
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{800, 450}, std::pair{3000, 200}}) {
+        TimelineStrip strip;
+        strip.layout(width, height);
+        EXPECT_EQ(strip.frameAt(strip.left), 0);
+        EXPECT_EQ(strip.frameAt(strip.right - 1), lastFrame);
+        EXPECT_EQ(strip.frameAt(strip.left - 50), 0);
+        EXPECT_EQ(strip.frameAt(strip.right + 50), lastFrame);
+        const int framesPerColumn = (lastFrame + strip.right - strip.left - 2) / (strip.right - strip.left - 1);
+        for (int frame : {0, 1, 800, 801, 1600, 1601, 2399, 2400}) {
+            EXPECT_LE(std::abs(strip.frameAt(strip.xOf(frame)) - frame), framesPerColumn / 2 + 1) << width;
+            EXPECT_LE(strip.xOf(frame), strip.xOf(frame + 1));
+        }
+        EXPECT_TRUE(strip.contains(width / 2, height - 1));
+        EXPECT_FALSE(strip.contains(width / 2, height - TimelineStrip::height - 1));
+    }
+}
+
+// The Life shader's table: kicks, snares, crashes and section starts of rows 16-47.
+TEST(TimelineStripTest, ReadsTheSyncTableOfTheLifeShader)
+{
+    const std::vector<TimelineMarks::Hit> hits = readSyncHits(DEMO_SOURCE_DIR "/src/FS_Life.glsl");
+    const auto count = [&](TimelineMarks::Lane lane) {
+        return std::count_if(hits.begin(), hits.end(), [&](const TimelineMarks::Hit& hit) { return hit.lane == lane; });
+    };
+    EXPECT_EQ(count(TimelineMarks::Lane::Crash), 3);
+    EXPECT_EQ(count(TimelineMarks::Lane::SectionStart), 6);
+    ASSERT_FALSE(hits.empty());
+    // Row 16, tick 0: sample 16 * 16 * 2756, first shown on frame 800.
+    EXPECT_EQ(hits.front().frame, 800);
+    EXPECT_TRUE(readSyncHits("/nonexistent/FS_Life.glsl").empty());
+}
+
+using StudioTimelineTest = StudioWorkspace;
+
+TEST_F(StudioTimelineTest, TheMouseScrubsAndDragsALoopRangeOnTheStrip)
+{
+    StudioOptions options = pausedAt(100);
+    options.paused = false;
+    Studio studio(options, testClock());
+    const TimelineStrip& strip = studio.studioOverlay().strip();
+    const int y = strip.top + 30;
+    studio.mousePressed(strip.xOf(1200), y, false);
+    EXPECT_FALSE(studio.timelineShown());
+    EXPECT_FALSE(studio.paused());  // no strip shown, nothing to click
+    studio.execute(StudioCommand::ToggleTimeline);
+    ASSERT_TRUE(studio.timelineShown());
+
+    studio.mousePressed(strip.xOf(1200), y, false);
+    EXPECT_TRUE(studio.paused());
+    EXPECT_EQ(studio.frame(), strip.frameAt(strip.xOf(1200)));
+    studio.mouseMoved(strip.xOf(2000), y);
+    EXPECT_EQ(studio.frame(), strip.frameAt(strip.xOf(2000)));
+    studio.mouseReleased(strip.xOf(2000), y, false);
+    EXPECT_FALSE(studio.paused());  // it was playing before the scrub
+
+    studio.mousePressed(strip.xOf(900), y, true);
+    studio.mouseMoved(strip.xOf(1000), y);
+    studio.mouseReleased(strip.xOf(1000), y, true);
+    EXPECT_TRUE(studio.looping());
+    EXPECT_EQ(studio.loopRange(),
+              (Transport::Range{strip.frameAt(strip.xOf(900)), strip.frameAt(strip.xOf(1000))}));
+
+    studio.execute(StudioCommand::ClearLoopRange);
+    EXPECT_EQ(studio.loopRange(), (Transport::Range{1601, 2400}));  // the scene of frame ~2000
+}
+
+TEST_F(StudioTimelineTest, KeysWheelAndTypedPositionsMove)
+{
+    Studio studio(pausedAt(801), testClock());
+    const Soundtrack& music = studio.soundtrack();
+    studio.execute(StudioCommand::NextRow);
+    EXPECT_EQ(studio.frame(), music.firstFrameOfRow(17));
+    studio.execute(StudioCommand::PreviousRow);
+    EXPECT_EQ(studio.frame(), music.firstFrameOfRow(16));
+    studio.execute(StudioCommand::PreviousRow);
+    EXPECT_EQ(studio.frame(), music.firstFrameOfRow(15));
+    studio.wheel(3);
+    EXPECT_EQ(studio.frame(), music.firstFrameOfRow(15) + 3);
+    studio.wheel(-5);
+    EXPECT_EQ(studio.frame(), music.firstFrameOfRow(15) - 2);
+
+    const struct {
+        const char* text;
+        int frame;  // -1: refused, nothing moves
+    } cases[] = {{"1234", 1234}, {"20.5s", 1025}, {"0:20.5", 1025}, {"48s", 2400},
+                 {"99999", 2400}, {"abc", -1},    {"", -1},         {"-3", -1}};
+    for (const auto& c : cases) {
+        studio.seek(7);
+        EXPECT_EQ(studio.goTo(c.text), c.frame >= 0) << c.text;
+        EXPECT_EQ(studio.frame(), c.frame >= 0 ? c.frame : 7) << c.text;
+    }
+    studio.execute(StudioCommand::GoTo);
+    EXPECT_TRUE(studio.typing());
+    for (char32_t c : std::u32string(U"1x\b2\r"))
+        studio.typed(c);
+    EXPECT_FALSE(studio.typing());
+    EXPECT_EQ(studio.frame(), 12);
+}
+
+TEST_F(StudioTimelineTest, LoopInAndOutPointsLoopAnyRange)
+{
+    Studio studio(pausedAt(1000), testClock());
+    studio.execute(StudioCommand::SetLoopIn);
+    studio.seek(1100);
+    studio.execute(StudioCommand::SetLoopOut);
+    EXPECT_TRUE(studio.looping());
+    EXPECT_EQ(studio.loopRange(), (Transport::Range{1000, 1100}));
+    studio.execute(StudioCommand::ToggleLoop);
+    EXPECT_FALSE(studio.looping());
+    EXPECT_EQ(studio.loopRange(), (Transport::Range{1000, 1100}));  // kept for the next L
+}
+
+// Paused, a step or a scrub plays a short piece of the music from the new frame.
+TEST_F(StudioTimelineTest, StepsWhilePausedAreHeard)
+{
+    Studio studio(pausedAt(1500), testClock());
+    if (!studio.soundtrack().hasStream())
+        GTEST_SKIP() << "no sound device: needs OpenAL (ALSOFT_DRIVERS=null)";
+    EXPECT_FALSE(studio.soundtrack().playing());
+    studio.execute(StudioCommand::NextFrame);
+    EXPECT_TRUE(studio.soundtrack().playing());
+    EXPECT_EQ(studio.soundtrack().lastStart(), microsecondsAtFrame(1501));
+    wall += Studio::scrubSoundLength;
+    studio.runOnce();
+    EXPECT_FALSE(studio.soundtrack().playing());
+    EXPECT_TRUE(studio.paused());
+}
+
+TEST_F(StudioTimelineTest, ExportSavesTheFramesPictureWithoutTheOverlay)
+{
+    Studio studio(pausedAt(1700), testClock());
+    studio.execute(StudioCommand::ToggleTimeline);
+    studio.drawCurrentFrame();
+    const Picture frame = FrameReader(1280, 720).readUpright();
+    testing::internal::CaptureStdout();
+    const std::string path = studio.exportFrame(files.path.string());
+    const std::string line = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(path, (files.path / "frame-1700.png").string());
+    EXPECT_NE(line.find("Saved frame 1700 as "), std::string::npos) << line;
+    sf::Image saved;
+    ASSERT_TRUE(saved.loadFromFile(path));
+    ASSERT_EQ(saved.getSize(), sf::Vector2u(1280, 720));
+    EXPECT_TRUE(std::equal(frame.begin(), frame.end(), saved.getPixelsPtr()));
+}
+
+// The strip is drawn over the picture's bottom, the rest of the picture is left alone.
+TEST_F(StudioTimelineTest, TheStripIsDrawnOverTheBottomOfThePicture)
+{
+    Studio studio(pausedAt(1200), testClock());
+    studio.drawCurrentFrame();
+    const Picture frame = FrameReader(1280, 720).readUpright();
+    studio.execute(StudioCommand::ToggleTimeline);
+    studio.composeCurrentFrame();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    const Picture shown = FrameReader(1280, 720).readUpright();
+    const TimelineStrip& strip = studio.studioOverlay().strip();
+    const auto rowBytes = static_cast<std::ptrdiff_t>(1280 * 4);
+    EXPECT_TRUE(std::equal(frame.begin(), frame.begin() + strip.top * rowBytes, shown.begin()));
+    const std::size_t playhead = (static_cast<std::size_t>(strip.top + 5) * 1280 + strip.xOf(1200)) * 4;
+    EXPECT_EQ(Picture(shown.begin() + playhead, shown.begin() + playhead + 3), (Picture{255, 60, 50}));
+}
+
+}  // namespace
