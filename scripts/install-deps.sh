@@ -23,6 +23,8 @@ test_packages=(
   # tests and tools: GL information, song scripts, audio checks, sending the window a close
   # request, the reference GLSL compiler, the pointer's picture
   mesa-utils python3 sox xdotool glslang-tools libxfixes-dev
+  # the web page: Emscripten builds it, chromium plays it headless, Node drives chromium
+  emscripten chromium nodejs
 )
 case "$set_name" in
   run) packages=("${run_packages[@]}") ;;
@@ -30,6 +32,8 @@ case "$set_name" in
   all) packages=("${run_packages[@]}" "${record_packages[@]}" "${test_packages[@]}") ;;
   *) echo "install-deps.sh: unknown set \"$set_name\" (run, record or all)" >&2; exit 2 ;;
 esac
+# npm comes with some Node builds and is a package of its own in Debian's.
+[ "$set_name" = all ] && ! command -v npm >/dev/null 2>&1 && packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -5,6 +5,7 @@
 #include "app/DataFiles.h"
 #include "app/StartupError.h"
 #include "app/Timeline.h"
+#include "effects/LifeLiveliness.h"
 #include "studio/FrameTimeline.h"
 #include "synth/Synthesizer.h"
 #include "web/ShowPlayer.h"
@@ -28,6 +29,9 @@ constexpr int showHeight = 720;
 std::optional<ShowPlayer> player;
 std::vector<std::uint8_t> screenPixels;
 std::array<int, 6> sceneCounts{};
+LifeLiveliness liveliness;
+std::vector<float> lifeTexels;
+std::vector<int> lifeFigures;
 
 // The canvas's WebGL2 context: no alpha (the picture is opaque, as the desktop's window), a depth
 // buffer for the torus, no multisampling (the desktop's window has none).
@@ -67,6 +71,7 @@ void startPlayer()
 {
     player.reset();
     player.emplace();
+    liveliness = LifeLiveliness{};
 }
 
 }  // namespace
@@ -122,6 +127,31 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* morvanta_read_screen()
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, showWidth, showHeight, GL_RGBA, GL_UNSIGNED_BYTE, screenPixels.data());
     return screenPixels.data();
+}
+
+// Reads the automaton's grid as it is now and records it as the next generation (tests).
+EMSCRIPTEN_KEEPALIVE void morvanta_record_life()
+{
+    const RenderTarget& grid = player->show.lifeTarget;
+    lifeTexels.resize(static_cast<std::size_t>(grid.width) * grid.height * 4);
+    // Without it llvmpipe (under ANGLE as under the desktop's life-stats) now and then hands back
+    // the generation before.
+    glFinish();
+    glBindFramebuffer(GL_FRAMEBUFFER, grid.framebuffer);
+    glReadPixels(0, 0, grid.width, grid.height, GL_RGBA, GL_FLOAT, lifeTexels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    liveliness.record(lifeTexels);
+}
+
+// The generations recorded so far: count, then live and changed cells of each in turn.
+EMSCRIPTEN_KEEPALIVE const int* morvanta_life_figures()
+{
+    lifeFigures.assign(1, static_cast<int>(liveliness.generations.size()));
+    for (const LifeLiveliness::Generation& generation : liveliness.generations) {
+        lifeFigures.push_back(generation.live);
+        lifeFigures.push_back(generation.changed);
+    }
+    return lifeFigures.data();
 }
 
 }  // extern "C"
