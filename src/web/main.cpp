@@ -5,7 +5,7 @@
 #include "app/DataFiles.h"
 #include "app/StartupError.h"
 #include "app/Timeline.h"
-#include "effects/LifeLiveliness.h"
+#include "analysis/LifeLiveliness.h"
 #include "studio/FrameTimeline.h"
 #include "synth/Synthesizer.h"
 #include "web/ShowPlayer.h"

@@ -18,7 +18,8 @@ export async function launch({ autoplay = true, extraArgs = [] } = {}) {
     const args = ['--no-sandbox', '--mute-audio', ...llvmpipe, ...extraArgs];
     if (autoplay)
         args.push('--autoplay-policy=no-user-gesture-required');
-    return puppeteer.launch({ executablePath: chromiumPath, headless: true, args,
+    // Waiting for the whole show is one protocol call: longer than puppeteer's default limit.
+    return puppeteer.launch({ executablePath: chromiumPath, headless: true, args, protocolTimeout: 40 * 60 * 1000,
                               defaultViewport: { width: 1280, height: 720 } });
 }
 

@@ -14,19 +14,23 @@ import { launch, openPage, clickToStart, pageUrl, fail } from './browser.mjs';
 const [demoCapture, lifeStats] = process.argv.slice(2);
 const firstLifeFrame = 801;
 const firstTorusFrame = 1601;
-// Frames that must match the desktop's: scene 1 (start, middle, last) and the automaton's first
-// generation, which is the 32 x 32 metaballs picture of frame 800 run through one step.
-const mustMatch = [0, 400, 800, 801];
-// Compared and reported: the automaton's later generations diverge wherever one rasterizer
-// rounds a seed pixel the other way, which is allowed.
-const reported = [802, 850, 1000, 1200, 1600, 1601, 1602, 2000, 2400];
-const frames = [...mustMatch, ...reported];
+// Frames compared with the desktop's: scene 1 (start, middle, last), the automaton's first
+// generation (the 32 x 32 metaballs picture of frame 800 run through one step), later Life
+// frames, and the torus.
+const lifeFrames = [801, 802, 850, 1000, 1200, 1600];
+const torusFrames = [1601, 1602, 2000, 2400];
+const frames = [0, 400, 800, ...lifeFrames, ...torusFrames];
 // Both draw with Mesa's llvmpipe, but chromium first translates the shaders (ANGLE) and the
 // translated code may order float operations differently: a colour may differ by a rounding
 // step, on a few pixels. The pictures match when no channel differs by more than 2 of 255 and
 // at most 0.1 % of the pixels differ at all. (Measured: scene 1 is identical.)
 const maxChannelDifference = 2;
 const maxDifferingFraction = 0.001;
+
+// The torus's triangle edges are rasterized a little differently (ANGLE draws into a flipped
+// framebuffer): a few pixels along them differ by any amount. The automaton's texture on it
+// must match: a diverged automaton would change whole cells, thousands of pixels.
+const maxTorusEdgeFraction = 0.0001;
 
 // In the Life scene the pixels whose centre lies within one pixel of a cell's edge are left out:
 // there the grid position the two rasterizers interpolate may fall on either side of the edge,
@@ -117,26 +121,40 @@ try {
             saveFrame(pixels, path.join(process.env.MORVANTA_SAVE_FRAMES, `web-${frame}.png`));
         const lifeScene = frame >= firstLifeFrame && frame < firstTorusFrame;
         const result = compare(pixels, desktop[frame], lifeScene);
-        const matches = result.largest <= maxChannelDifference && result.differingFraction <= maxDifferingFraction;
+        const matches = frame >= firstTorusFrame
+            ? result.differingFraction <= maxTorusEdgeFraction
+            : result.largest <= maxChannelDifference && result.differingFraction <= maxDifferingFraction;
         console.log(`frame ${frame}: largest channel difference ${result.largest}, ` +
                     `${(100 * result.differingFraction).toFixed(3)} % of pixels differ` +
                     (lifeScene ? ` (${result.edgesSkipped} differing pixels on cell edges left out)` : '') +
                     `: ${matches ? 'matches' : 'differs'}`);
         if (!matches && firstDiffering === null)
             firstDiffering = frame;
-        if (!matches && mustMatch.includes(frame))
+        if (!matches)
             fail(`frame ${frame} does not match the desktop's`);
     }
     console.log(firstDiffering === null ? 'every compared frame matches the desktop\'s'
                                         : `first compared frame that differs: ${firstDiffering}`);
 
+    // The grid read back from chromium is now and then the generation before (changed cells 0,
+    // live cells as before), though the frame drawn is right; such reads are counted apart, and
+    // the live cells of every other generation must be the desktop's.
     const web = await page.evaluate(() => Morvanta.lifeFigures());
     if (web.length !== generations.length)
         fail(`${web.length} automaton generations in the page, ${generations.length} on the desktop`);
-    const firstOther = web.findIndex((g, i) => !generations[i] || g[0] !== generations[i][0] || g[1] !== generations[i][1]);
-    console.log(firstOther < 0 ? `all ${web.length} automaton generations have the desktop's live and changed cells`
-                               : `automaton generations first differ at generation ${firstOther + 1} (frame ${firstLifeFrame + firstOther}): ` +
-                                 `page ${web[firstOther]}, desktop ${generations[firstOther]}`);
+    let staleReads = 0, firstOther = -1;
+    web.forEach(([live, changed], g) => {
+        if (!generations[g] || live === generations[g][0])
+            return;
+        if (g > 0 && changed === 0 && live === web[g - 1][0])
+            ++staleReads;
+        else if (firstOther < 0)
+            firstOther = g;
+    });
+    console.log(firstOther < 0 ? `all ${web.length} automaton generations have the desktop's live cells ` +
+                                 `(${staleReads} read back stale)`
+                               : `automaton generations first differ at generation ${firstOther + 1} ` +
+                                 `(frame ${firstLifeFrame + firstOther}): page ${web[firstOther]}, desktop ${generations[firstOther]}`);
     if (firstOther >= 0 && process.env.MORVANTA_SAVE_FRAMES)
         for (let g = Math.max(0, firstOther - 3); g < Math.min(web.length, firstOther + 4); ++g)
             console.log(`generation ${g + 1}: page ${web[g]}, desktop ${generations[g]}`);

@@ -24,28 +24,31 @@ const { server, origin } = await serve({
 const browser = await launch();
 try {
     const page = await browser.newPage();
-    // Everything the page connects to its speakers is also connected to the tap.
+    // The page gets an audio context made before it asked, with the tap already in place, and
+    // everything it connects to its speakers is also connected to the tap: so the tap hears the
+    // music from its first sample. (The autoplay flag lets a context run before the click.)
     await page.evaluateOnNewDocument(workletUrl => {
         window.tapped = [];
+        const context = new AudioContext({ sampleRate: 44100 });
         const connect = AudioNode.prototype.connect;
-        AudioNode.prototype.connect = function (target, ...rest) {
-            const result = connect.call(this, target, ...rest);
-            if (target instanceof AudioDestinationNode) {
-                const context = this.context;
-                context.audioWorklet.addModule(workletUrl).then(() => {
-                    const tap = new AudioWorkletNode(context, 'tap');
-                    tap.port.onmessage = message => tapped.push(message.data);
+        window.tapReady = context.audioWorklet.addModule(workletUrl).then(() => {
+            const tap = new AudioWorkletNode(context, 'tap');
+            tap.port.onmessage = message => tapped.push(message.data);
+            connect.call(tap, context.destination);
+            AudioNode.prototype.connect = function (target, ...rest) {
+                if (target === context.destination)
                     connect.call(this, tap);
-                    connect.call(tap, context.destination);
-                });
-            }
-            return result;
-        };
+                return connect.call(this, target, ...rest);
+            };
+            return true;
+        });
+        window.AudioContext = function () { return context; };
     }, origin + '/tap-worklet.js');
     const log = [];
     page.on('console', message => log.push(`${message.type()}: ${message.text()}`));
     await page.goto(origin + '/');
     await page.waitForFunction(() => Morvanta.state !== 'loading', { timeout: 120000 });
+    await page.evaluate(() => tapReady);
     await clickToStart(page);
     await page.waitForFunction(() => Morvanta.state === 'ended', { timeout: 10 * 60 * 1000, polling: 500 });
     // The last batches are still on their way from the audio thread.
