@@ -10,4 +10,4 @@
 void failPage(const std::string& message);
 
 // Everything is ready: the page takes a copy of the soundtrack and offers to start.
-void readyPage(const std::vector<std::int16_t>& soundtrack, int frameCount, int samplesPerFrame);
+void readyPage(const std::vector<std::int16_t>& soundtrack, int samplesPerFrame);

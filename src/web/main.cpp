@@ -173,7 +173,7 @@ int main()
         // The first frame once before the click, so that its shaders are compiled by then.
         player->show.drawFrame(0.0);
         const std::vector<std::int16_t> soundtrack = renderSoundtrack();
-        readyPage(soundtrack, displayedFrames, samplesPerFrame);
+        readyPage(soundtrack, samplesPerFrame);
     } catch (...) {
         failPage(describeCurrentException());
         return 1;
