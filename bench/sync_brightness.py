@@ -14,16 +14,17 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tools"))
 import compose_korvane as score  # noqa: E402
+from show_numbers import SAMPLES_PER_FRAME, SAMPLES_PER_TICK, SCENE_FRAMES, TICKS_PER_ROW  # noqa: E402
 
-SCENES = (('scene 2', 801, 1600), ('scene 3', 1601, 2400))
+SCENES = (('scene 2',) + SCENE_FRAMES[1], ('scene 3',) + SCENE_FRAMES[2])
 
 
 def hit_frames(lane):
     frames = set()
     for row, masks in score.sync_rows():
-        for tick in range(score.TICKS_PER_ROW):
+        for tick in range(TICKS_PER_ROW):
             if masks[lane] >> tick & 1:
-                frames.add((row * score.TICKS_PER_ROW + tick) * score.SAMPLES_PER_TICK // score.SAMPLES_PER_FRAME)
+                frames.add((row * TICKS_PER_ROW + tick) * SAMPLES_PER_TICK // SAMPLES_PER_FRAME)
     return frames
 
 

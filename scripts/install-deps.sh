@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the demo needs (with sudo when not root); does nothing when they
 # are all there already.
-#   install-deps.sh          everything: building, running, recording, testing, fuzzing
+#   install-deps.sh          everything: building, running, recording, testing
 #   install-deps.sh run      only what building and running the demo on a display needs
 #   install-deps.sh record   that, plus a virtual X server and ffmpeg to record the show as a video
+#   install-deps.sh fuzz     clang and its libFuzzer runtime, for scripts/fuzz-synth.sh
 set -euo pipefail
 set_name="${1:-all}"
 run_packages=(
@@ -18,19 +19,20 @@ record_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  # the fuzz targets build with clang's libFuzzer
-  clang-14 libclang-rt-14-dev
   # tests and tools: GL information, song scripts, audio checks, sending the window a close
   # request, the reference GLSL compiler, the pointer's picture
   mesa-utils python3 sox xdotool glslang-tools libxfixes-dev
   # the web page: Emscripten builds it, chromium plays it headless, Node drives chromium
   emscripten chromium nodejs
 )
+# The fuzz targets build with clang's libFuzzer.
+fuzz_packages=(clang-14 libclang-rt-14-dev)
 case "$set_name" in
   run) packages=("${run_packages[@]}") ;;
   record) packages=("${run_packages[@]}" "${record_packages[@]}") ;;
   all) packages=("${run_packages[@]}" "${record_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "install-deps.sh: unknown set \"$set_name\" (run, record or all)" >&2; exit 2 ;;
+  fuzz) packages=("${run_packages[@]}" "${fuzz_packages[@]}") ;;
+  *) echo "install-deps.sh: unknown set \"$set_name\" (run, record, fuzz or all)" >&2; exit 2 ;;
 esac
 # npm comes with some Node builds and is a package of its own in Debian's.
 [ "$set_name" = all ] && ! command -v npm >/dev/null 2>&1 && packages+=(npm)

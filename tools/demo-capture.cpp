@@ -4,7 +4,6 @@
 #include "capture/ShowCapture.h"
 #include "capture/VideoCapture.h"
 #include "synth/WaveOutput.h"
-#include "app/HugePageRestart.h"
 #include "app/StartupError.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -60,7 +59,7 @@ void savePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int
 void writeSoundtrack(const std::string& path)
 {
     auto file = std::make_unique<WaveOutput>();
-    if (!openWaveOutput(*file, path, 44100))
+    if (!openWaveOutput(*file, path, samplesPerSecond))
         throw CaptureError("cannot write \"" + path + "\" (it must be a .wav file in a writable folder)");
     std::vector<std::int16_t> song;
     try {
@@ -116,7 +115,6 @@ int capture(const CaptureOptions& options)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePages(argv);  // before the arguments are read: a restart reads them again
     CaptureOptions options;
     try {
         options = parseCaptureArguments(std::vector<std::string>(argv + 1, argv + argc));

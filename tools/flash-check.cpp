@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int framesPerSecond = 50;
 constexpr int mostFlashesAllowed = 3;
 
 const char* const usage =

@@ -1,11 +1,10 @@
 #include "app/Demo.h"
 
-#include "app/DataFiles.h"
 #include "app/DemoWindow.h"
-#include "app/SoundtrackStartup.h"
-#include "app/FramePacer.h"
+#include "app/FrameLoop.h"
 #include "app/Show.h"
-#include "app/Timeline.h"
+#include "app/ShowFiles.h"
+#include "app/SoundtrackStartup.h"
 #include "app/StartupError.h"
 #include "synth/SoundDevice.h"
 #include "synth/Synthesizer.h"
@@ -17,8 +16,6 @@
 #include <thread>
 
 namespace {
-
-constexpr unsigned int framesPerSecond = 50;
 
 // Polls every pending event; a close request closes the window. Returns whether it is still open.
 bool handleEvents(sf::Window& window)
@@ -64,6 +61,39 @@ void startSoundtrack(SoundtrackStartup& startup, Synthesizer& synthesizer, std::
     pacer.start();
 }
 
+// The demo's share of each frame: the window's events before it, and after it the wait for its
+// time in the music and the buffer swap that shows it.
+class DemoFrames : public FrameLoop::Frames {
+public:
+    DemoFrames(DemoWindow& demoWindow, SoundtrackStartup& soundtrack, Synthesizer& synthesizer,
+               std::optional<TulkAudio>& audio, FramePacer& pacer)
+        : demoWindow(demoWindow), soundtrack(soundtrack), synthesizer(synthesizer), audio(audio), pacer(pacer)
+    {
+    }
+
+    bool beforeFrame(const SceneClock&) override { return handleEvents(demoWindow.window); }
+
+    // Each frame is finished before its time and swapped on it (see FramePacer). The music
+    // starts only once the first frame is finished, since drawing it first compiles the first
+    // scene's shaders for the rasterizer: started earlier, the show would begin that much behind
+    // its music.
+    void frameDrawn(const SceneClock& now) override
+    {
+        demoWindow.finishFrame();
+        if (now.frame() == 0)
+            startSoundtrack(soundtrack, synthesizer, audio, pacer);
+        pacer.waitForFrame(now.frame());
+        demoWindow.swapBuffers();
+    }
+
+private:
+    DemoWindow& demoWindow;
+    SoundtrackStartup& soundtrack;
+    Synthesizer& synthesizer;
+    std::optional<TulkAudio>& audio;
+    FramePacer& pacer;
+};
+
 void reportStartupFailure(const std::string& message)
 {
     std::cerr << "Morvanta cannot start: " << message << std::endl;
@@ -71,45 +101,28 @@ void reportStartupFailure(const std::string& message)
 
 }  // namespace
 
-int runDemo(long* framesDisplayed)
+int runDemo(const DemoOptions& options)
 {
     long frames = 0;
     try {
         // Locals are destroyed in reverse order, on the way out and on a start-up error alike.
         // The soundtrack is rendered while the window, the shaders and the first frame come up.
-        const std::string songPath = dataFilePath("res/korvane.sng");  // looked up before the pattern file
-        SoundtrackStartup soundtrack(songPath, dataFilePath("res/korvane.pat"));
+        SoundtrackStartup soundtrack(findSongFiles());
         DemoWindow demoWindow(0);  // no frame-rate limit: the pacer waits
-        sf::Window& window = demoWindow.window;
         Show show;
         Synthesizer synthesizer;
         std::optional<TulkAudio> audio;  // destroyed first: its thread reads the synthesizer
-        FramePacer pacer(FramePacer::steadyClock(), framesPerSecond);
-
-        double clock = 0.0;
-        while (window.isOpen()) {
-            if (!handleEvents(window))
-                continue;
-            if (sceneAt(clock) == Scene::End)
-                break;
-            show.drawFrame(clock);
-            // Each frame is finished before its time and swapped on it (see FramePacer). The
-            // music starts only once the first frame is finished, since drawing it first
-            // compiles the first scene's shaders for the rasterizer: started earlier, the show
-            // would begin that much behind its music.
-            demoWindow.finishFrame();
-            if (frames == 0)
-                startSoundtrack(soundtrack, synthesizer, audio, pacer);
-            pacer.waitForFrame(frames);
-            demoWindow.swapBuffers();
-            ++frames;
-            clock += clockStep;
-        }
+        FramePacer pacer(options.pacerClock != nullptr ? *options.pacerClock : FramePacer::steadyClock(),
+                         framesPerSecond);
+        DemoFrames demoFrames(demoWindow, soundtrack, synthesizer, audio, pacer);
+        FrameLoop loop(show, demoFrames);
+        loop.run();
+        frames = loop.frame();
     } catch (...) {
         reportStartupFailure(describeCurrentException());
         return 1;
     }
-    if (framesDisplayed != nullptr)
-        *framesDisplayed = frames;
+    if (options.framesDisplayed != nullptr)
+        *options.framesDisplayed = frames;
     return 0;
 }

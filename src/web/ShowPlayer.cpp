@@ -1,50 +1,35 @@
 #include "web/ShowPlayer.h"
 
-#include "app/Timeline.h"
+#include "app/ShowNumbers.h"
 
 #include <cstddef>
 
-bool ShowPlayer::ended() const
-{
-    return sceneAt(clock) == Scene::End;
-}
-
-void ShowPlayer::drawNext()
-{
-    if (ended())
-        return;
-    show.drawFrame(clock);
-    ++countOf(sceneAt(clock)).drawn;
-    advance();
-}
-
 void ShowPlayer::showFrame(int frame)
 {
-    while (next < frame && !ended())
+    while (nextFrame() < frame && !ended())
         skipNext();
-    if (next == frame)
+    if (nextFrame() == frame)
         drawNext();
+}
+
+void ShowPlayer::frameDrawn(const SceneClock& now)
+{
+    ++countOf(now.scene()).drawn;
 }
 
 // A skipped metaballs frame leaves nothing behind except on the scene's last frame, whose
 // 32 x 32 picture seeds the automaton; a skipped Life or torus frame still steps the automaton.
 void ShowPlayer::skipNext()
 {
-    const Scene scene = sceneAt(clock);
+    const Scene scene = sceneAt(loop.clock());
     if (scene == Scene::Metaballs) {
-        if (sceneAt(clock + clockStep) != Scene::Metaballs)
-            show.drawLifeSeed(clock);
+        if (nextFrame() == lifeFirstFrame - 1)
+            show.drawLifeSeed(loop.clock());
     } else {
         show.lifeSimulation.step(show.quad.quadBuffer, show.lifeTarget, show.quad.quadVertexArray);
     }
     ++countOf(scene).skipped;
-    advance();
-}
-
-void ShowPlayer::advance()
-{
-    ++next;
-    clock += clockStep;
+    loop.skip();
 }
 
 ShowPlayer::SceneCount& ShowPlayer::countOf(Scene scene)

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "app/FrameLoop.h"
 #include "app/Show.h"
-#include "app/Timeline.h"
 
 #include <array>
 
-// The show's frames in the browser, in order, on the desktop's frame-counted clock. The page's
-// clock is the music: when it has moved on by more than one frame, the frames in between are
-// skipped, yet each still does the work later frames depend on (the Life scene's seed, one
-// automaton generation per frame), so every frame drawn is the desktop's picture of that frame.
-class ShowPlayer {
+// The show's frames in the browser, stepped through the show's frame loop one call at a time.
+// The page's clock is the music: when it has moved on by more than one frame, the frames in
+// between are skipped, yet each still does the work later frames depend on (the Life scene's
+// seed, one automaton generation per frame), so every frame drawn is the desktop's picture of
+// that frame.
+class ShowPlayer : private FrameLoop::Frames {
 public:
     struct SceneCount {
         int drawn = 0;
@@ -21,11 +22,11 @@ public:
     ShowPlayer& operator=(const ShowPlayer&) = delete;
 
     // The next frame to draw; displayedFrames once the show is over.
-    int nextFrame() const { return next; }
-    bool ended() const;
+    int nextFrame() const { return loop.frame(); }
+    bool ended() const { return loop.over(); }
 
     // Draws the next frame, whatever the time.
-    void drawNext();
+    void drawNext() { loop.step(); }
     // Skips up to `frame` and draws it; draws nothing when `frame` was drawn already.
     void showFrame(int frame);
 
@@ -35,10 +36,9 @@ public:
     Show show;
 
 private:
+    void frameDrawn(const SceneClock& now) override;
     void skipNext();
-    void advance();
     SceneCount& countOf(Scene scene);
 
-    int next = 0;
-    double clock = 0.0;  // summed step by step, as the desktop does, not next * clockStep
+    FrameLoop loop{show, *this};
 };

@@ -2,11 +2,11 @@
 // the clock; this side owns the WebGL2 context, the pictures and the soundtrack's samples. The
 // page calls the exported morvanta_* functions; this side reaches the page through WebPage.h.
 
-#include "app/DataFiles.h"
+#include "app/ShowFiles.h"
+#include "app/ShowNumbers.h"
 #include "app/StartupError.h"
-#include "app/Timeline.h"
 #include "analysis/LifeLiveliness.h"
-#include "studio/FrameTimeline.h"
+#include "synth/SongRender.h"
 #include "synth/Synthesizer.h"
 #include "web/ShowPlayer.h"
 #include "web/WebPage.h"
@@ -22,9 +22,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int showWidth = 1280;
-constexpr int showHeight = 720;
 
 std::optional<ShowPlayer> player;
 std::vector<std::uint8_t> screenPixels;
@@ -59,10 +56,7 @@ std::vector<std::int16_t> renderSoundtrack()
     Synthesizer synthesizer;
     std::ostringstream songInfo;  // the desktop's song report is of no use on the page
     synthesizer.songInfoOut = &songInfo;
-    const std::string songPath = dataFilePath("res/korvane.sng");
-    synthesizer.loadSong(songPath, dataFilePath("res/korvane.pat"));
-    synthesizer.renderSongs();
-    if (synthesizer.renderedSongs.empty())
+    if (!renderSong(synthesizer, findSongFiles()) || synthesizer.renderedSongs.empty())
         throw std::runtime_error("the soundtrack could not be read");
     return std::move(synthesizer.renderedSongs.front());
 }
@@ -122,10 +116,10 @@ EMSCRIPTEN_KEEPALIVE const int* morvanta_scene_counts()
 // The picture last drawn, 1280 x 720 RGBA, rows bottom-up; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* morvanta_read_screen()
 {
-    screenPixels.resize(static_cast<std::size_t>(showWidth) * showHeight * 4);
+    screenPixels.resize(static_cast<std::size_t>(frameWidth) * frameHeight * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, showWidth, showHeight, GL_RGBA, GL_UNSIGNED_BYTE, screenPixels.data());
+    glReadPixels(0, 0, frameWidth, frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, screenPixels.data());
     return screenPixels.data();
 }
 

@@ -39,7 +39,7 @@ TEST(SoundtrackStartup, HandsOverWhatRenderingInPlaceGivesAndPrintsOnlyThen)
 
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    SoundtrackStartup startup(fixtures + "chords.sng", fixtures + "chords.pat");
+    SoundtrackStartup startup({fixtures + "chords.sng", fixtures + "chords.pat"});
     startup.wait();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the lines are printed at the hand-over";
@@ -66,7 +66,7 @@ TEST(SoundtrackStartup, SongProblemsComeAtTheHandOverBeforeTheSongLines)
     std::ofstream(patterns) << "# 300\n# 0\n";
 
     testing::internal::CaptureStderr();
-    SoundtrackStartup startup(song, patterns);
+    SoundtrackStartup startup({song, patterns});
     startup.wait();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
@@ -84,7 +84,7 @@ TEST(SoundtrackStartup, SongProblemsComeAtTheHandOverBeforeTheSongLines)
 TEST(SoundtrackStartup, MissingSongFileLeavesNothingToHandOver)
 {
     testing::internal::CaptureStderr();
-    SoundtrackStartup startup(fixtures + "missing.sng", fixtures + "chords.pat");
+    SoundtrackStartup startup({fixtures + "missing.sng", fixtures + "chords.pat"});
     startup.wait();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Cannot open song file \"" + fixtures + "missing.sng\""), std::string::npos) << err;
