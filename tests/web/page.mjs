@@ -1,5 +1,6 @@
 // The page as a visitor meets it: the click to start in a browser that allows no sound before a
-// gesture, and the message in place of the show when the browser lacks what the show needs.
+// gesture, and the message in place of the show when the browser lacks what the show needs or a
+// shader fails (its log in the console).
 //   node page.mjs
 
 import { launch, openPage, pageUrl, fail } from './browser.mjs';
@@ -27,10 +28,12 @@ async function clickToStart() {
 }
 
 // `hide` runs in the page before its scripts and takes away what the show needs.
-async function missing(what, hide, expected) {
+async function missing(what, hide, expected, expectedInConsole = /./) {
     const browser = await launch();
     try {
         const page = await browser.newPage();
+        const log = [];
+        page.on('console', message => log.push(message.text()));
         await page.evaluateOnNewDocument(hide);
         await page.goto(pageUrl);
         await page.waitForFunction(() => Morvanta.state !== 'loading', { timeout: 120000 });
@@ -39,6 +42,8 @@ async function missing(what, hide, expected) {
         console.log(`without ${what}: ${state}, "${shown}"`);
         if (state !== 'failed' || !expected.test(shown || ''))
             fail(`without ${what} the page does not say so`);
+        if (!log.some(line => expectedInConsole.test(line)))
+            fail(`without ${what} the console does not say so:\n${log.join('\n')}`);
     } finally {
         await browser.close();
     }
@@ -57,3 +62,16 @@ await missing('float render targets', () => {
         return name === 'EXT_color_buffer_float' ? null : getExtension.call(this, name);
     };
 }, /floating-point/);
+await missing('a shader that compiles', () => {
+    // The first shader built with a vec4 output (the metaballs' vertex shader) gets a line no
+    // compiler accepts.
+    const shaderSource = WebGL2RenderingContext.prototype.shaderSource;
+    let broken = false;
+    WebGL2RenderingContext.prototype.shaderSource = function (shader, source) {
+        if (!broken && /out vec4/.test(source)) {
+            broken = true;
+            source = source.replace('void main', 'not glsl;\nvoid main');
+        }
+        return shaderSource.call(this, shader, source);
+    };
+}, /shader/i, /not glsl|syntax error/i);
