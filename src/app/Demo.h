@@ -2,6 +2,8 @@
 
 #include "app/FramePacer.h"
 
+#include <functional>
+
 // How runDemo runs; the defaults are the demo's.
 struct DemoOptions {
     // Where the frames are paced: null for the system's steady clock. A test hands in a clock
@@ -9,6 +11,9 @@ struct DemoOptions {
     FramePacer::Clock* pacerClock = nullptr;
     // When given, receives the number of frames shown.
     long* framesDisplayed = nullptr;
+    // When given, told each step of start-up and teardown as it is done ("synthesizer",
+    // "audio stream", ..., "quad deleted", ...), for tests of their order.
+    std::function<void(const char* step)> trace;
 };
 
 // The demo from start to end: window, show, soundtrack, the loop at 50 frames per second and the

@@ -36,7 +36,10 @@ void SoundtrackStartup::releaseDevice()
 void SoundtrackStartup::handOver(Synthesizer& synthesizer)
 {
     std::cerr << problems.str() << std::flush;
-    std::cout << songInfo.str() << std::flush;
+    // A line at a time, each flushed, as the synthesizer prints them when it renders in place.
+    std::istringstream lines(songInfo.str());
+    for (std::string line; std::getline(lines, line);)
+        std::cout << line << std::endl;
     synthesizer.songs = std::move(renderer.songs);
     synthesizer.patterns = std::move(renderer.patterns);
     synthesizer.tempos = std::move(renderer.tempos);
