@@ -22,6 +22,8 @@ test_packages=(
   # tests and tools: GL information, song scripts, audio checks, sending the window a close
   # request, the reference GLSL compiler, the pointer's picture
   mesa-utils python3 sox xdotool glslang-tools libxfixes-dev
+  # the web page: Emscripten builds it, chromium plays it headless, Node drives chromium
+  emscripten chromium nodejs
 )
 # The fuzz targets build with clang's libFuzzer.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
@@ -32,6 +34,8 @@ case "$set_name" in
   fuzz) packages=("${run_packages[@]}" "${fuzz_packages[@]}") ;;
   *) echo "install-deps.sh: unknown set \"$set_name\" (run, record, fuzz or all)" >&2; exit 2 ;;
 esac
+# npm comes with some Node builds and is a package of its own in Debian's.
+[ "$set_name" = all ] && ! command -v npm >/dev/null 2>&1 && packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

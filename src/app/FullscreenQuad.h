@@ -1,6 +1,6 @@
 #pragma once
 
-#include <GL/glew.h>
+#include "gl/GlApi.h"
 
 // Two counter-clockwise triangles covering clip space at z = 0, fed to vertex attribute 0.
 // Construction leaves the vertex array bound; every full-screen pass binds quadBuffer and

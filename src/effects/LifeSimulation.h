@@ -3,7 +3,7 @@
 #include "gl/RenderTarget.h"
 #include "gl/ShaderProgram.h"
 
-#include <GL/glew.h>
+#include "gl/GlApi.h"
 
 #include <string>
 

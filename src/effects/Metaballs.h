@@ -3,7 +3,7 @@
 #include "gl/ShaderProgram.h"
 
 #include <Eigen/Core>
-#include <GL/glew.h>
+#include "gl/GlApi.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "gl/ShaderProgram.h"
 
-#include <GL/glew.h>
+#include "gl/GlApi.h"
 
 #include <string>
 

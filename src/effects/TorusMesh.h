@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Eigen/Core>
-#include <GL/glew.h>
+#include "gl/GlApi.h"
 
 #include <array>
 #include <vector>

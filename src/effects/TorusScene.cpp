@@ -4,7 +4,7 @@
 #include "gl/ScreenFramebuffer.h"
 #include "math/CameraMath.h"
 
-#include <GL/glew.h>
+#include "gl/GlApi.h"
 
 #include <cmath>
 #include <numbers>

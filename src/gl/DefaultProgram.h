@@ -1,6 +1,6 @@
 #pragma once
 
-#include <GL/glew.h>
+#include "gl/GlApi.h"
 
 // The built-in program: attributes aPosition (0), aNormal (1), aTexCoord (2); uniforms
 // uModelToClip, uNormalToWorld, uTextureFlag, uTextureSampler. Throws std::runtime_error.

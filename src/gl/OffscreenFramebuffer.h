@@ -1,6 +1,6 @@
 #pragma once
 
-#include <GL/glew.h>
+#include "gl/GlApi.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <GL/glew.h>
+#include "gl/GlApi.h"
 
 // An off-screen picture: a framebuffer with one RGBA32F colour texture (nearest filtering,
 // repeat wrapping) and no depth buffer.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <GL/glew.h>
+#include "gl/GlApi.h"
 
 // The framebuffer that stands for the window in the passes that draw the finished picture: 0,
 // the window's own, unless the window is not 1280 x 720. Then app/FramePresenter puts an

@@ -1,0 +1,28 @@
+#include "web/WebPage.h"
+
+#include <emscripten/emscripten.h>
+
+namespace {
+
+EM_JS(void, pageFail, (const char* message), { Morvanta.fail(UTF8ToString(message)); });
+
+// Copied out of the module's memory as floats, the form Web Audio plays.
+EM_JS(void, pageReady, (const std::int16_t* samples, int count, int samplesPerFrame), {
+    const song = new Float32Array(count);
+    const first = samples >> 1;
+    for (let i = 0; i < count; ++i)
+        song[i] = HEAP16[first + i] / 32768;
+    Morvanta.ready(song, samplesPerFrame);
+});
+
+}  // namespace
+
+void failPage(const std::string& message)
+{
+    pageFail(message.c_str());
+}
+
+void readyPage(const std::vector<std::int16_t>& soundtrack, int samplesPerFrame)
+{
+    pageReady(soundtrack.data(), static_cast<int>(soundtrack.size()), samplesPerFrame);
+}

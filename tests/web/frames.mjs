@@ -1,0 +1,175 @@
+// The page's fixed-step mode against the desktop: frames of each scene and at the scene
+// boundaries compared with demo-capture's PNGs, and the automaton generation by generation
+// against life-stats.
+//   node frames.mjs DEMO_CAPTURE LIFE_STATS
+// Needs an X display for the two desktop tools (the browser needs none).
+
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { PNG } from 'pngjs';
+import { launch, openPage, clickToStart, pageUrl, fail } from './browser.mjs';
+
+const [demoCapture, lifeStats] = process.argv.slice(2);
+const firstLifeFrame = 801;
+const firstTorusFrame = 1601;
+// Frames compared with the desktop's: scene 1 (start, middle, last), the automaton's first
+// generation (the 32 x 32 metaballs picture of frame 800 run through one step), later Life
+// frames, and the torus.
+const lifeFrames = [801, 802, 850, 1000, 1200, 1600];
+const torusFrames = [1601, 1602, 2000, 2400];
+const frames = [0, 400, 800, ...lifeFrames, ...torusFrames];
+// Both draw with Mesa's llvmpipe, but chromium first translates the shaders (ANGLE) and the
+// translated code may order float operations differently: a colour may differ by a rounding
+// step, on a few pixels. The pictures match when no channel differs by more than 2 of 255 and
+// at most 0.1 % of the pixels differ at all. (Measured: scene 1 is identical.)
+const maxChannelDifference = 2;
+const maxDifferingFraction = 0.001;
+
+// The torus's triangle edges are rasterized a little differently (ANGLE draws into a flipped
+// framebuffer): a few pixels along them differ by any amount. The automaton's texture on it
+// must match: a diverged automaton would change whole cells, thousands of pixels.
+const maxTorusEdgeFraction = 0.0001;
+
+// In the Life scene the pixels whose centre lies within one pixel of a cell's edge are left out:
+// there the grid position the two rasterizers interpolate may fall on either side of the edge,
+// and the pixel takes the neighbouring cell's colour (measured: 0.04-0.1 % of the pixels, all on
+// edges). Every other pixel shows its cell and must match. The geometry is VS_LifeShade.glsl's.
+function onCellEdge(x, y) {
+    const cellsPerPixelX = 32 * 0.5 * (16 / 9) / 0.94 / 640;
+    const cellsPerPixelY = 32 * 0.5 / 0.94 / 360;
+    const gridX = (((x + 0.5) / 640 - 1) * 0.5 * (16 / 9) / 0.94 + 0.5) * 32;
+    const gridY = (((719 - y + 0.5) / 360 - 1) * 0.5 / 0.94 + 0.5) * 32;
+    const toEdge = position => Math.abs(position - Math.round(position));
+    return toEdge(gridX) < cellsPerPixelX || toEdge(gridY) < cellsPerPixelY;
+}
+
+function desktopFrames() {
+    const folder = mkdtempSync(path.join(tmpdir(), 'morvanta-frames-'));
+    execFileSync(demoCapture, ['--png', folder, '--frames', frames.join(',')], { stdio: 'inherit' });
+    const pictures = {};
+    for (const frame of frames) {
+        const file = path.join(folder, `frame-${String(frame).padStart(4, '0')}.png`);
+        pictures[frame] = PNG.sync.read(readFileSync(file));
+    }
+    rmSync(folder, { recursive: true });
+    return pictures;
+}
+
+function desktopGenerations() {
+    const text = execFileSync(lifeStats, ['--last-seed-frame'], { encoding: 'utf8' });
+    return text.split('\n').filter(line => /^\d+ \d+ \d+ \d+$/.test(line))
+        .map(line => line.split(' ').slice(2).map(Number));
+}
+
+function compare(web, desktop, skipCellEdges) {
+    let differing = 0;
+    let largest = 0;
+    let edgesSkipped = 0;
+    for (let pixel = 0; pixel < desktop.width * desktop.height; ++pixel) {
+        let pixelLargest = 0;
+        for (let channel = 0; channel < 3; ++channel) {
+            const difference = Math.abs(web[pixel * 4 + channel] - desktop.data[pixel * 4 + channel]);
+            pixelLargest = Math.max(pixelLargest, difference);
+        }
+        if (pixelLargest > 0 && skipCellEdges && onCellEdge(pixel % desktop.width, Math.floor(pixel / desktop.width))) {
+            ++edgesSkipped;
+            continue;
+        }
+        differing += pixelLargest > 0;
+        largest = Math.max(largest, pixelLargest);
+    }
+    return { largest, differingFraction: differing / (desktop.width * desktop.height), edgesSkipped };
+}
+
+// MORVANTA_SAVE_FRAMES=DIR keeps the page's frames for a look.
+function saveFrame(pixels, file) {
+    const png = new PNG({ width: 1280, height: 720 });
+    pixels.copy(png.data);
+    writeFileSync(file, PNG.sync.write(png));
+}
+
+const desktop = desktopFrames();
+const generations = desktopGenerations();
+const browser = await launch();
+try {
+    const { page, console: log } = await openPage(browser, pageUrl + '?fixed-step');
+    await page.evaluate((wanted, firstLife) => {
+        window.captured = {};
+        Morvanta.onFrame = frame => {
+            if (wanted.includes(frame))
+                captured[frame] = Morvanta.readFrame();
+            if (frame >= firstLife)
+                Morvanta.recordLife();
+        };
+    }, frames, firstLifeFrame);
+    await clickToStart(page);
+    await page.waitForFunction(() => Morvanta.state === 'ended', { timeout: 30 * 60 * 1000, polling: 1000 });
+
+    let firstDiffering = null;
+    for (const frame of frames) {
+        const base64 = await page.evaluate(frame => {
+            const bytes = captured[frame];
+            let text = '';
+            for (let i = 0; i < bytes.length; i += 0x8000)
+                text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+            return btoa(text);
+        }, frame);
+        const pixels = Buffer.from(base64, 'base64');
+        if (process.env.MORVANTA_SAVE_FRAMES)
+            saveFrame(pixels, path.join(process.env.MORVANTA_SAVE_FRAMES, `web-${frame}.png`));
+        const lifeScene = frame >= firstLifeFrame && frame < firstTorusFrame;
+        const result = compare(pixels, desktop[frame], lifeScene);
+        const matches = frame >= firstTorusFrame
+            ? result.differingFraction <= maxTorusEdgeFraction
+            : result.largest <= maxChannelDifference && result.differingFraction <= maxDifferingFraction;
+        console.log(`frame ${frame}: largest channel difference ${result.largest}, ` +
+                    `${(100 * result.differingFraction).toFixed(3)} % of pixels differ` +
+                    (lifeScene ? ` (${result.edgesSkipped} differing pixels on cell edges left out)` : '') +
+                    `: ${matches ? 'matches' : 'differs'}`);
+        if (!matches && firstDiffering === null)
+            firstDiffering = frame;
+        if (!matches)
+            fail(`frame ${frame} does not match the desktop's`);
+    }
+    console.log(firstDiffering === null ? 'every compared frame matches the desktop\'s'
+                                        : `first compared frame that differs: ${firstDiffering}`);
+
+    // The grid read back from chromium is now and then the generation before (changed cells 0,
+    // live cells as before), though the frame drawn is right; such reads are counted apart, and
+    // the live cells of every other generation must be the desktop's.
+    const web = await page.evaluate(() => Morvanta.lifeFigures());
+    if (web.length !== generations.length)
+        fail(`${web.length} automaton generations in the page, ${generations.length} on the desktop`);
+    let staleReads = 0, firstOther = -1;
+    web.forEach(([live, changed], g) => {
+        if (!generations[g] || live === generations[g][0])
+            return;
+        if (g > 0 && changed === 0 && live === web[g - 1][0])
+            ++staleReads;
+        else if (firstOther < 0)
+            firstOther = g;
+    });
+    console.log(firstOther < 0 ? `all ${web.length} automaton generations have the desktop's live cells ` +
+                                 `(${staleReads} read back stale)`
+                               : `automaton generations first differ at generation ${firstOther + 1} ` +
+                                 `(frame ${firstLifeFrame + firstOther}): page ${web[firstOther]}, desktop ${generations[firstOther]}`);
+    if (firstOther >= 0 && process.env.MORVANTA_SAVE_FRAMES)
+        for (let g = Math.max(0, firstOther - 3); g < Math.min(web.length, firstOther + 4); ++g)
+            console.log(`generation ${g + 1}: page ${web[g]}, desktop ${generations[g]}`);
+    let run = 0, longestRun = 0, fewestLive = Infinity;
+    for (const [live, changed] of web) {
+        run = changed === 0 ? run + 1 : 0;
+        longestRun = Math.max(longestRun, run);
+        fewestLive = Math.min(fewestLive, live);
+    }
+    console.log(`page's automaton: longest unchanged run ${longestRun}, fewest live cells ${fewestLive} of 1024`);
+    // life-stats' goal for the desktop's automaton.
+    if (longestRun > 50 || fewestLive < 0.05 * 1024)
+        fail('the page\'s automaton does not stay lively');
+    if (process.exitCode)
+        console.log(log.join('\n'));
+} finally {
+    await browser.close();
+}

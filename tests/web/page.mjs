@@ -1,0 +1,77 @@
+// The page as a visitor meets it: the click to start in a browser that allows no sound before a
+// gesture, and the message in place of the show when the browser lacks what the show needs or a
+// shader fails (its log in the console).
+//   node page.mjs
+
+import { launch, openPage, pageUrl, fail } from './browser.mjs';
+
+async function clickToStart() {
+    const browser = await launch({ autoplay: false });
+    try {
+        const { page } = await openPage(browser);
+        const offer = await page.$eval('#screen', screen => !screen.hidden && screen.textContent);
+        if (!/click to start/i.test(offer || ''))
+            fail(`no click-to-start screen (screen: ${offer})`);
+        if (await page.evaluate(() => Morvanta.audioState()) !== 'none')
+            fail('the page made an audio context before the click');
+        await page.click('#screen');
+        await page.waitForFunction(() => Morvanta.state === 'playing' && Morvanta.audioState() === 'running',
+                                   { timeout: 10000 });
+        await page.waitForFunction(() => Morvanta.nextFrame() > 50, { timeout: 60000 });
+        console.log(`click to start: music ${await page.evaluate(() => Morvanta.audioState())}, ` +
+                    `frame ${await page.evaluate(() => Morvanta.nextFrame())} reached`);
+    } catch (error) {
+        fail(`click to start: ${error.message}`);
+    } finally {
+        await browser.close();
+    }
+}
+
+// `hide` runs in the page before its scripts and takes away what the show needs.
+async function missing(what, hide, expected, expectedInConsole = /./) {
+    const browser = await launch();
+    try {
+        const page = await browser.newPage();
+        const log = [];
+        page.on('console', message => log.push(message.text()));
+        await page.evaluateOnNewDocument(hide);
+        await page.goto(pageUrl);
+        await page.waitForFunction(() => Morvanta.state !== 'loading', { timeout: 120000 });
+        const state = await page.evaluate(() => Morvanta.state);
+        const shown = await page.$eval('#screen', screen => !screen.hidden && screen.textContent);
+        console.log(`without ${what}: ${state}, "${shown}"`);
+        if (state !== 'failed' || !expected.test(shown || ''))
+            fail(`without ${what} the page does not say so`);
+        if (!log.some(line => expectedInConsole.test(line)))
+            fail(`without ${what} the console does not say so:\n${log.join('\n')}`);
+    } finally {
+        await browser.close();
+    }
+}
+
+await clickToStart();
+await missing('WebGL2', () => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+    };
+}, /no WebGL2/);
+await missing('float render targets', () => {
+    const getExtension = WebGL2RenderingContext.prototype.getExtension;
+    WebGL2RenderingContext.prototype.getExtension = function (name) {
+        return name === 'EXT_color_buffer_float' ? null : getExtension.call(this, name);
+    };
+}, /floating-point/);
+await missing('a shader that compiles', () => {
+    // The first shader built with a vec4 output (the metaballs' vertex shader) gets a line no
+    // compiler accepts.
+    const shaderSource = WebGL2RenderingContext.prototype.shaderSource;
+    let broken = false;
+    WebGL2RenderingContext.prototype.shaderSource = function (shader, source) {
+        if (!broken && /out vec4/.test(source)) {
+            broken = true;
+            source = source.replace('void main', 'not glsl;\nvoid main');
+        }
+        return shaderSource.call(this, shader, source);
+    };
+}, /shader/i, /not glsl|syntax error/i);
