@@ -4,6 +4,7 @@
 #   install-deps.sh          everything: building, running, recording, testing, fuzzing
 #   install-deps.sh run      only what building and running the demo on a display needs
 #   install-deps.sh record   that, plus a virtual X server and ffmpeg to record the show as a video
+#   install-deps.sh fresh    what scripts/fresh-machine-check.sh needs to make a fresh Debian system
 set -euo pipefail
 set_name="${1:-all}"
 run_packages=(
@@ -11,6 +12,8 @@ run_packages=(
   libsfml-dev libglew-dev libeigen3-dev libopenal-dev libx11-dev
   # Mesa's OpenGL drivers, the software one included
   libgl1-mesa-dri
+  # cpack's Debian package: file types and shared-library dependencies
+  file dpkg-dev
 )
 record_packages=(
   # running without a display: a virtual X server; the video is encoded by ffmpeg
@@ -23,12 +26,16 @@ test_packages=(
   # tests and tools: GL information, song scripts, audio checks, sending the window a close
   # request, the reference GLSL compiler, the pointer's picture
   mesa-utils python3 sox xdotool glslang-tools libxfixes-dev
+  # the Debian package checked by Debian's own rules
+  lintian desktop-file-utils
 )
+fresh_packages=(debootstrap git)
 case "$set_name" in
   run) packages=("${run_packages[@]}") ;;
   record) packages=("${run_packages[@]}" "${record_packages[@]}") ;;
-  all) packages=("${run_packages[@]}" "${record_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "install-deps.sh: unknown set \"$set_name\" (run, record or all)" >&2; exit 2 ;;
+  fresh) packages=("${fresh_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${record_packages[@]}" "${test_packages[@]}" "${fresh_packages[@]}") ;;
+  *) echo "install-deps.sh: unknown set \"$set_name\" (run, record, fresh or all)" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
