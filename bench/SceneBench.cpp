@@ -165,7 +165,7 @@ struct BenchScreen {
     {
         restoreQuadState();
         glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
-        glViewport(0, 0, 1280, 720);
+        glViewport(0, 0, frameWidth, frameHeight);
         drawQuad(program);
     }
 

@@ -40,6 +40,9 @@ const uint GLIDER_TILES = 255u;    // out of 256 8 x 8 tiles of a quiet area get
 // Song rows 16-47, which frames 801-2400 show (frame n at sample n * 882).
 // A row is 16 ticks of 2756 samples; per row one mask per lane, bit t set where a hit
 // begins on tick t. Lanes: kick, snare, crash, section start.
+const int FIRST_LIFE_FRAME = 801;  // the frame that shows generation 0
+const int SAMPLES_PER_FRAME = 882; // 44100 samples a second, 50 frames a second
+const int TICKS_PER_ROW = 16;
 const int SAMPLES_PER_TICK = 2756;
 const int SYNC_FIRST_ROW = 16;
 const int SYNC_ROWS = 32;
@@ -79,9 +82,6 @@ const uvec4 SYNC_TABLE[SYNC_ROWS] = uvec4[](
 );
 // sync table end
 
-const int FIRST_LIFE_FRAME = 801;  // the frame that shows generation 0
-const int SAMPLES_PER_FRAME = 882; // 44100 samples a second, 50 frames a second
-const int TICKS_PER_ROW = 16;
 const int KICK = 0;
 const int SNARE = 1;
 const int CRASH = 2;

@@ -39,7 +39,9 @@ import pathlib
 import struct
 import sys
 
-TICKS_PER_ROW = 16
+from show_numbers import (FRAMES_PER_SECOND, SAMPLE_RATE, SAMPLES_PER_FRAME, SAMPLES_PER_TICK,
+                          SCENE_FRAMES, TICKS_PER_ROW)
+
 # The reader fetches lines with a 50-byte buffer: a line of 49 or more characters would be
 # split and its remainder read as a further event or row.
 MAX_LINE = 48
@@ -77,7 +79,6 @@ def transpose(name, semitones):
 # still; the triangle carries the overshoot and keeps the whole-hertz pitch. All of it is
 # single-precision arithmetic, redone here step by step.
 
-SAMPLE_RATE = 44100
 TWO_PI = 6.283185307179586
 OCTAVE_4_HZ = (261.63, 277.18, 293.66, 311.13, 329.63, 349.23,
                369.99, 392.0, 415.3, 440.0, 466.16, 493.88)
@@ -589,7 +590,7 @@ SECTIONS = {0: 'scene 1: metaballs, the intro builds',
 
 TUNING_FLOOR_HZ = 100.0
 SOUR_CENTS = 15.0
-TICK_SECONDS = 2756 / SAMPLE_RATE
+TICK_SECONDS = SAMPLES_PER_TICK / SAMPLE_RATE
 
 
 class TuningFigure:
@@ -770,10 +771,8 @@ def _pattern_key(cells, inst):
 # follow. The Life shader knows which frame it draws from its cells' generation, and so the
 # sample it is shown at; it reads the hits from this table, written between two marker lines.
 
-SAMPLES_PER_TICK = 2756      # a sixteenth of a row at the song's 240 bpm, as the synthesizer cuts it
 SAMPLES_PER_ROW = TICKS_PER_ROW * SAMPLES_PER_TICK
-SAMPLES_PER_FRAME = 882      # 44100 samples a second, 50 frames a second
-SYNC_FRAMES = (801, 2400)    # the frames of scenes 2 and 3
+SYNC_FRAMES = (SCENE_FRAMES[1][0], SCENE_FRAMES[2][1])    # the frames of scenes 2 and 3
 # Each lane: its name, its channel and the kit instruments whose note-ons are its hits.
 SYNC_LANES = (('kick', 2, ('k', 'kl')), ('snare', 3, ('s',)), ('crash', 3, ('c', 'cf')))
 SYNC_SHADER = 'FS_Life.glsl'
@@ -818,6 +817,10 @@ def sync_table():
              f'// A row is {TICKS_PER_ROW} ticks of {SAMPLES_PER_TICK} samples; per row one mask per lane,'
              f' bit t set where a hit',
              f'// begins on tick t. Lanes: {", ".join(lanes)}.',
+             f'const int FIRST_LIFE_FRAME = {SYNC_FRAMES[0]};  // the frame that shows generation 0',
+             f'const int SAMPLES_PER_FRAME = {SAMPLES_PER_FRAME}; // {SAMPLE_RATE} samples a second,'
+             f' {FRAMES_PER_SECOND} frames a second',
+             f'const int TICKS_PER_ROW = {TICKS_PER_ROW};',
              f'const int SAMPLES_PER_TICK = {SAMPLES_PER_TICK};',
              f'const int SYNC_FIRST_ROW = {rows[0][0]};',
              f'const int SYNC_ROWS = {len(rows)};',

@@ -60,7 +60,7 @@ void savePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int
 void writeSoundtrack(const std::string& path)
 {
     auto file = std::make_unique<WaveOutput>();
-    if (!openWaveOutput(*file, path, 44100))
+    if (!openWaveOutput(*file, path, samplesPerSecond))
         throw CaptureError("cannot write \"" + path + "\" (it must be a .wav file in a writable folder)");
     std::vector<std::int16_t> song;
     try {

@@ -1,6 +1,6 @@
 // flash-check: counts general flashes over the whole show (WCAG 2.3.1: at most three pairs of
 // opposing changes of 10 % or more in relative luminance over a quarter of the screen in any
-// second; see capture/FlashCounter.h for how they are counted).
+// second; see analysis/FlashCounter.h for how they are counted).
 //
 //   flash-check [--per-frame FILE] [--raw WIDTHxHEIGHT]
 //
@@ -17,7 +17,7 @@
 
 #include "app/StartupError.h"
 #include "app/Timeline.h"
-#include "capture/FlashCounter.h"
+#include "analysis/FlashCounter.h"
 #include "capture/ShowCapture.h"
 
 #include <cstdio>
@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int framesPerSecond = 50;
 constexpr int mostFlashesAllowed = 3;
 
 const char* const usage =

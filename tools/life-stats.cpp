@@ -15,7 +15,7 @@
 #include "app/DemoWindow.h"
 #include "app/Show.h"
 #include "app/Timeline.h"
-#include "effects/LifeLiveliness.h"
+#include "analysis/LifeLiveliness.h"
 #include "gl/ShaderError.h"
 
 #include <GL/glew.h>

@@ -27,7 +27,10 @@ import subprocess
 import sys
 import tempfile
 
-SCENE_STARTS = {"scene 2": 801, "scene 3": 1601}
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools"))
+from show_numbers import SCENE_FRAMES  # noqa: E402
+
+SCENE_STARTS = {"scene 2": SCENE_FRAMES[1][0], "scene 3": SCENE_FRAMES[2][0]}
 WARM_UP_FRAMES = 3  # the first frames also pay for first-use work in the libraries
 
 

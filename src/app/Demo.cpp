@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr unsigned int framesPerSecond = 50;
-
 // Polls every pending event; a close request closes the window. Returns whether it is still open.
 bool handleEvents(sf::Window& window)
 {

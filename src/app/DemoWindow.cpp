@@ -62,7 +62,7 @@ std::string glVersionText()
 
 DemoWindow::DemoWindow(unsigned int frameRateLimit, sf::Uint32 style)
     : displayCheck(connectToDisplay()),
-      window(sf::VideoMode(1280, 720, 32), "Morvanta 2015 - Team quillon", style, demoContextSettings())
+      window(sf::VideoMode(frameWidth, frameHeight, 32), "Morvanta 2015 - Team quillon", style, demoContextSettings())
 {
     paintBlack(displayCheck, window.getSystemHandle(), window.getSize());
     XCloseDisplay(displayCheck);

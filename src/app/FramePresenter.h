@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ShowNumbers.h"
 #include "gl/OffscreenFramebuffer.h"
 
 #include <optional>
@@ -21,9 +22,6 @@
 //   other way up).
 class FramePresenter {
 public:
-    static constexpr int frameWidth = 1280;
-    static constexpr int frameHeight = 720;
-
     // Where the frame lands in the window, in window pixels from the lower-left corner.
     struct Area {
         int x;

@@ -6,8 +6,6 @@
 namespace {
 
 constexpr float wideAspect = 16.0f / 9.0f;
-constexpr int windowWidth = 1280;
-constexpr int windowHeight = 720;
 
 }  // namespace
 
@@ -44,7 +42,7 @@ void Show::drawMetaballsScene(double clock)
     drawLifeSeed(clock);
 
     glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
-    glViewport(0, 0, windowWidth, windowHeight);
+    glViewport(0, 0, frameWidth, frameHeight);
     const float imageBurn = imageBurnAt(clock);
     const float pixelBurn = pixelBurnAt(clock);
     pixelizer.draw(quad.quadBuffer, frameTarget.texture, imageBurn, pixelBurn);

@@ -2,6 +2,7 @@
 
 #include "app/DataFiles.h"
 #include "app/FullscreenQuad.h"
+#include "app/ShowNumbers.h"
 #include "effects/LifeSimulation.h"
 #include "effects/Metaballs.h"
 #include "effects/Pixelizer.h"
@@ -28,7 +29,7 @@ public:
     void drawLifeSeed(double clock);
 
     std::mt19937 randomEngine{53236};
-    RenderTarget frameTarget{1280, 720};
+    RenderTarget frameTarget{frameWidth, frameHeight};
     RenderTarget lifeTarget{32, 32};
     // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, TorusScene.
     // Their shader files are found from the working folder or beside the program (DataFiles).

@@ -1,18 +1,10 @@
 #pragma once
 
-// The show runs on a frame-counted clock: 0.0 on the first frame, plus clockStep after every
-// displayed frame, never compared with wall-clock time. Each scene lasts 20 clock units.
+#include "app/ShowNumbers.h"
+
+// The show runs on a frame-counted clock (see ShowNumbers.h); the scene is chosen from the
+// clock alone.
 enum class Scene { Metaballs, Life, Torus, End };
-
-inline constexpr double clockStep = 0.025;
-inline constexpr double sceneLength = 20.0;
-
-// Repeated addition of clockStep reaches 19.99999999999993 after 800 steps, so the first scene
-// gets one frame more than the others.
-inline constexpr int metaballsFrames = 801;
-inline constexpr int lifeFrames = 800;
-inline constexpr int torusFrames = 800;
-inline constexpr int displayedFrames = metaballsFrames + lifeFrames + torusFrames;
 
 Scene sceneAt(double clock);
 

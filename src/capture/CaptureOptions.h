@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ShowNumbers.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,7 +12,7 @@ struct CaptureOptions {
     std::string pngDirectory;   // --png DIR: one PNG per listed frame
     std::vector<int> pngFrames; // --frames LIST: ascending, no repeats
     std::string videoOutput;    // --out FILE.mp4: the show as a video with its soundtrack
-    int lastVideoFrame = 2400;  // --last-frame N: the video ends with frame N
+    int lastVideoFrame = lastFrame;  // --last-frame N: the video ends with frame N
     std::string wavOutput;      // --wav FILE: the soundtrack alone
     bool showHelp = false;      // --help
 };

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-ShowCapture::ShowCapture() : demoWindow(0), reader(1280, 720) {}
+ShowCapture::ShowCapture() : demoWindow(0), reader(frameWidth, frameHeight) {}
 
 void ShowCapture::run(int lastFrame, const FrameWanted& wanted, const FrameTaker& take)
 {

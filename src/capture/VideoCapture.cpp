@@ -20,9 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int frameWidth = 1280;
-constexpr int frameHeight = 720;
-
 // Set from a signal handler, read by the drawing loop.
 std::atomic<bool> stopRequested = false;
 static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
@@ -57,10 +54,9 @@ void writeSoundtrack(const fs::path& path, int frameCount)
     std::vector<std::int16_t> song = renderDemoSoundtrack();
     if (song.empty())
         throw VideoError("the soundtrack could not be rendered (are res/korvane.sng and res/korvane.pat there?)");
-    const std::size_t samplesPerFrame = 44100 / videoFramesPerSecond;
-    song.resize(std::min(song.size(), samplesPerFrame * static_cast<std::size_t>(frameCount)));
+    song.resize(std::min(song.size(), static_cast<std::size_t>(samplesPerFrame) * static_cast<std::size_t>(frameCount)));
     WaveOutput file;
-    if (!openWaveOutput(file, path.string(), 44100))
+    if (!openWaveOutput(file, path.string(), samplesPerSecond))
         throw VideoError("cannot write the soundtrack to " + path.string());
     writeWaveOutput(file, song);
 }
@@ -123,7 +119,7 @@ void captureVideo(const VideoCaptureSettings& settings)
     TemporaryWave soundtrack;
     writeSoundtrack(soundtrack.path, frameCount);
 
-    VideoEncoder encoder({settings.output, soundtrack.path, frameWidth, frameHeight, videoFramesPerSecond});
+    VideoEncoder encoder({settings.output, soundtrack.path, frameWidth, frameHeight, framesPerSecond});
     ShowCapture showCapture;
     showCapture.showEvery = previewEvery;
     CaptureProgress progress(frameCount, std::cerr, settings.progressInPlace);

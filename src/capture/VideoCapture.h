@@ -23,8 +23,6 @@ struct VideoCaptureSettings {
     bool progressInPlace = false;         // one line rewritten on a terminal
 };
 
-inline constexpr int videoFramesPerSecond = 50;
-
 // Needs an X display for the window, like the demo. Throws VideoError (and the window's
 // errors) with a message for the user; nothing is left under the output name then.
 void captureVideo(const VideoCaptureSettings& settings);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ShowNumbers.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -21,9 +23,9 @@ public:
     struct Settings {
         std::filesystem::path output;
         std::filesystem::path soundtrack;  // a WAV file; its sound starts with the first frame
-        int width = 1280;
-        int height = 720;
-        int framesPerSecond = 50;
+        int width = frameWidth;
+        int height = frameHeight;
+        int framesPerSecond = ::framesPerSecond;
     };
 
     // Starts ffmpeg. Throws VideoError when ffmpeg is not on PATH or the output cannot be

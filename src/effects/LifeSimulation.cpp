@@ -1,5 +1,6 @@
 #include "effects/LifeSimulation.h"
 
+#include "app/ShowNumbers.h"
 #include "gl/ScreenFramebuffer.h"
 #include "gl/ShaderObject.h"
 
@@ -8,8 +9,6 @@
 
 namespace {
 
-constexpr int windowWidth = 1280;
-constexpr int windowHeight = 720;
 
 void drawQuad(GLuint quadBuffer)
 {
@@ -97,7 +96,7 @@ void LifeSimulation::step(GLuint quadBuffer, const RenderTarget& target, GLuint 
 void LifeSimulation::draw(GLuint quadBuffer, const RenderTarget& target, float aspectRatio)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
-    glViewport(0, 0, windowWidth, windowHeight);
+    glViewport(0, 0, frameWidth, frameHeight);
     glClear(GL_COLOR_BUFFER_BIT);
 
     glUseProgram(shadeProgram.name);

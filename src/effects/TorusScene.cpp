@@ -1,5 +1,6 @@
 #include "effects/TorusScene.h"
 
+#include "app/ShowNumbers.h"
 #include "gl/ScreenFramebuffer.h"
 #include "math/CameraMath.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 constexpr float majorRadius = 6.0f;
 constexpr float minorRadius = 3.0f;
-constexpr int windowWidth = 1280;
-constexpr int windowHeight = 720;
 constexpr int lifeTextureUnit = 1;
 
 float length(const Eigen::Vector3f& v)
@@ -57,7 +56,7 @@ void TorusScene::draw(const RenderTarget& lifeTarget, float time)
     glEnable(GL_CULL_FACE);
     glClearColor(0.15f, 0.1f, 0.1f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(0, 0, windowWidth, windowHeight);
+    glViewport(0, 0, frameWidth, frameHeight);
 
     const Eigen::Matrix4f modelToClip = modelToClipAt(time);
     const Eigen::Matrix3f normalToWorld = Eigen::Matrix3f::Identity();

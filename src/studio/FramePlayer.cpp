@@ -75,7 +75,7 @@ void FramePlayer::resetToFreshState()
     glDisable(GL_CULL_FACE);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, 1280, 720);
+    glViewport(0, 0, frameWidth, frameHeight);
     glActiveTexture(GL_TEXTURE0);
     glUseProgram(0);
 }

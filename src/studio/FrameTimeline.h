@@ -6,14 +6,11 @@
 
 // The show's frames as the studio addresses them, 0 to lastFrame, each with the clock value the
 // demo draws it with and its place in the music: frame n is heard n / 50 s after the music starts.
-inline constexpr int lastFrame = displayedFrames - 1;
-inline constexpr int framesPerSecond = 50;
-inline constexpr std::int64_t microsecondsPerFrame = 20000;
-inline constexpr int samplesPerFrame = 882;  // at 44100 samples per second
+inline constexpr std::int64_t microsecondsPerFrame = 1000000 / framesPerSecond;
 
 // The last frame of scene 1, whose 32 x 32 metaballs picture is the automaton's first generation;
 // frame n of scenes 2 and 3 shows generation n - lifeSeedFrame.
-inline constexpr int lifeSeedFrame = metaballsFrames - 1;
+inline constexpr int lifeSeedFrame = lifeFirstFrame - 1;
 
 // The clock of `frame` exactly as the demo reaches it: 0.0 plus clockStep added `frame` times,
 // which drifts from frame * clockStep in the last digits. `frame` within 0 .. lastFrame + 1.

@@ -42,8 +42,7 @@ int Soundtrack::rowAtFrame(int frame) const
 {
     if (song->tempos.empty())
         return 0;
-    const auto samplesPerTick = static_cast<std::int64_t>(15.0 / song->tempos[0] * song->sampleRate);
-    const std::int64_t samplesPerRow = samplesPerTick * Synthesizer::ticksPerRow;
+    const auto samplesPerRow = static_cast<std::int64_t>(song->samplesPerTick(0)) * Synthesizer::ticksPerRow;
     return samplesPerRow > 0 ? static_cast<int>(static_cast<std::int64_t>(frame) * samplesPerFrame / samplesPerRow) : 0;
 }
 

@@ -131,7 +131,7 @@ void Synthesizer::loadSong(std::FILE* songFile, std::FILE* patternFile,
     readRows(songFile, rows, source);
     patterns.push_back(std::move(songPatterns));
     songs.push_back(std::move(rows));
-    tempos.push_back(240);
+    tempos.push_back(songTempo);
     songSources.push_back(std::move(source));
 }
 
@@ -223,13 +223,17 @@ void Synthesizer::renderSongs()
     }
 }
 
-void Synthesizer::renderSong(std::size_t song)
+std::size_t Synthesizer::samplesPerTick(std::size_t song) const
 {
     const double exactSamplesPerTick = 15.0 / static_cast<double>(tempos[song]) * static_cast<double>(sampleRate);
-    std::size_t samplesPerTick = 0;
-    if (exactSamplesPerTick >= 1.0 && exactSamplesPerTick < 1.0e7) {
-        samplesPerTick = static_cast<std::size_t>(static_cast<std::int32_t>(exactSamplesPerTick));
-    }
+    if (exactSamplesPerTick >= 1.0 && exactSamplesPerTick < 1.0e7)
+        return static_cast<std::size_t>(static_cast<std::int32_t>(exactSamplesPerTick));
+    return 0;
+}
+
+void Synthesizer::renderSong(std::size_t song)
+{
+    const std::size_t tickSamples = samplesPerTick(song);
 
     const SongRows& rows = songs[song];
     std::size_t rowCount = rows.size();
@@ -242,17 +246,17 @@ void Synthesizer::renderSong(std::size_t song)
         rowCount = maxRenderedRows;
     }
 
-    std::vector<std::int16_t> samples(rowCount * ticksPerRow * samplesPerTick);
+    std::vector<std::int16_t> samples(rowCount * ticksPerRow * tickSamples);
     std::vector<ChannelRender> channels;
     for (int channel = 0; channel < channelCount; ++channel) {
         if (TulkGenerator* generator = generators[static_cast<std::size_t>(channel)]) {
-            channels.emplace_back(channel, generator, ticksPerRow, samplesPerTick);
+            channels.emplace_back(channel, generator, ticksPerRow, tickSamples);
         }
     }
 
     // Step n renders row n of every channel and mixes row n - 1, whose blocks are complete.
     const std::size_t mixPieces = std::max(1u, renderThreads) * 2;
-    const std::size_t rowSamples = ticksPerRow * samplesPerTick;
+    const std::size_t rowSamples = ticksPerRow * tickSamples;
     const auto task = [&](std::size_t step, std::size_t index) {
         if (index < channels.size()) {
             if (step < rowCount) {
@@ -266,7 +270,7 @@ void Synthesizer::renderSong(std::size_t song)
         const std::size_t piece = index - channels.size();
         const std::size_t mixedRow = step - 1;
         mixRow(channels, mixedRow, rowSamples * piece / mixPieces, rowSamples * (piece + 1) / mixPieces,
-               samplesPerTick, samples.data() + mixedRow * rowSamples);
+               tickSamples, samples.data() + mixedRow * rowSamples);
     };
     const auto afterStep = [&](std::size_t step) {
         if (step < rowCount) {

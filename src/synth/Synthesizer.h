@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ShowNumbers.h"
 #include "synth/PatternEvent.h"
 #include "synth/SongProblemLog.h"
 #include "synth/SongSource.h"
@@ -23,7 +24,7 @@ public:
     // only channels 0 ... 7, the others just hold patterns. The limit keeps a garbage channel
     // number from growing the channel list without bound.
     static constexpr int patternChannelLimit = 256;
-    static constexpr int ticksPerRow = 16;
+    static constexpr int ticksPerRow = ::ticksPerRow;
     static constexpr int noteCount = 108;
 
     using Pattern = std::vector<PatternEvent>;
@@ -49,6 +50,9 @@ public:
     // Copies the next samples of the selected song into chunk (sized and zeroed by the
     // caller); false once the song has ended, with the rest of chunk left 0.
     bool fillChunk(std::vector<std::int16_t>& chunk);
+    // The length of one tick of `song` at its tempo: 15 / tempo seconds, truncated to whole
+    // samples; 0 for a tempo that gives less than one sample (or absurdly many).
+    std::size_t samplesPerTick(std::size_t song) const;
 
     std::vector<std::vector<std::int16_t>> renderedSongs;
     std::vector<SongRows> songs;
@@ -56,7 +60,7 @@ public:
     std::array<float, noteCount> noteTable{};
     std::vector<TulkGenerator*> generators;
     std::vector<std::int32_t> tempos;
-    std::int32_t sampleRate = 44100;
+    std::int32_t sampleRate = samplesPerSecond;
     std::int32_t playPosition = 0;
     std::int32_t currentSong = -1;
     std::int32_t songLength = 0;

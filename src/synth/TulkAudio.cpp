@@ -1,12 +1,13 @@
 #include "synth/TulkAudio.h"
 
+#include "app/ShowNumbers.h"
 #include "synth/Synthesizer.h"
 
 TulkAudio::TulkAudio(Synthesizer* synthesizer)
     : synthesizer(synthesizer)
     , chunkSamples(22579)
 {
-    initialize(1, 44100);
+    initialize(1, samplesPerSecond);
 }
 
 TulkAudio::~TulkAudio()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ShowNumbers.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,7 +29,7 @@ public:
     virtual ~TulkGenerator();
 
     EnvelopeState state = EnvelopeState::Idle;
-    std::int32_t sampleRate = 44100;
+    std::int32_t sampleRate = samplesPerSecond;
     std::int32_t frequency = 0;
     float phase = 0.0f;
     float volume = 1.0f;

@@ -206,8 +206,8 @@ TEST_F(FramePresenterTest, InASmallerWindowPresentScalesDownWithBlackBarsAndNoBl
     glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
     glClearBufferfv(GL_COLOR, 0, red);
     glEnable(GL_SCISSOR_TEST);
-    for (int x = 1; x < FramePresenter::frameWidth; x += 2) {
-        glScissor(x, 0, 1, FramePresenter::frameHeight);
+    for (int x = 1; x < frameWidth; x += 2) {
+        glScissor(x, 0, 1, frameHeight);
         glClearBufferfv(GL_COLOR, 0, blue);
     }
     glDisable(GL_SCISSOR_TEST);

@@ -24,7 +24,7 @@
 namespace {
 
 const std::string script = std::string(DEMO_SOURCE_DIR) + "/tools/compose_korvane.py";
-constexpr double sampleRate = 44100.0;
+constexpr double sampleRate = samplesPerSecond;
 
 struct TableEntry {
     int hz = 0;

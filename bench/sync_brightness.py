@@ -3,7 +3,7 @@
 with the frames just before them, from the per-frame figures of flash-check:
 
     (cd build && xvfb-run -a -s "-screen 0 1280x720x24" ./flash-check --per-frame frames.txt)
-    tools/sync_brightness.py build/frames.txt
+    bench/sync_brightness.py build/frames.txt
 
 A hit on tick t of row r begins at sample (16 r + t) * 2756 and sounds while frame
 sample // 882 is shown; the hits are read from the score in compose_korvane.py.
@@ -12,18 +12,19 @@ sample // 882 is shown; the hits are read from the score in compose_korvane.py.
 import pathlib
 import sys
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tools"))
 import compose_korvane as score  # noqa: E402
+from show_numbers import SAMPLES_PER_FRAME, SAMPLES_PER_TICK, SCENE_FRAMES, TICKS_PER_ROW  # noqa: E402
 
-SCENES = (('scene 2', 801, 1600), ('scene 3', 1601, 2400))
+SCENES = (('scene 2',) + SCENE_FRAMES[1], ('scene 3',) + SCENE_FRAMES[2])
 
 
 def hit_frames(lane):
     frames = set()
     for row, masks in score.sync_rows():
-        for tick in range(score.TICKS_PER_ROW):
+        for tick in range(TICKS_PER_ROW):
             if masks[lane] >> tick & 1:
-                frames.add((row * score.TICKS_PER_ROW + tick) * score.SAMPLES_PER_TICK // score.SAMPLES_PER_FRAME)
+                frames.add((row * TICKS_PER_ROW + tick) * SAMPLES_PER_TICK // SAMPLES_PER_FRAME)
     return frames
 
 

@@ -5,9 +5,11 @@ frame was shown against its time in the music: frame n is due n / 50 s after the
 swap minus its due time.
 
     frame_lag.py SWAPS [PLAYS]    (SWAP_CLOCK_FILE and SWAP_CLOCK_PLAY_FILE of the run)"""
+import pathlib
 import sys
 
-FRAMES_PER_SECOND = 50
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / 'tools'))
+from show_numbers import FRAMES_PER_SECOND  # noqa: E402
 
 
 def read_columns(path):
@@ -32,7 +34,7 @@ def main(swap_path, play_path=None):
     print('lag, median / 99th percentile: %.1f / %.1f ms' %
           (ordered[len(ordered) // 2] * 1000, ordered[len(ordered) * 99 // 100] * 1000))
     print(f'frames shown more than 20 ms late: {sum(lag > 0.020 for lag in lags)}')
-    late_after_start = [n for n in range(len(lags)) if lags[n] > 0.020 and n > 50]
+    late_after_start = [n for n in range(len(lags)) if lags[n] > 0.020 and n > FRAMES_PER_SECOND]
     if late_after_start:
         print(f'  of them after the first second: {len(late_after_start)}, the worst '
               f'{max(lags[n] for n in late_after_start) * 1000:.1f} ms')

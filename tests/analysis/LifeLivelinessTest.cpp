@@ -1,4 +1,4 @@
-#include "effects/LifeLiveliness.h"
+#include "analysis/LifeLiveliness.h"
 
 #include "app/Show.h"
 #include "app/Timeline.h"

@@ -1,4 +1,4 @@
-#include "capture/FlashCounter.h"
+#include "analysis/FlashCounter.h"
 
 #include <algorithm>
 #include <cmath>

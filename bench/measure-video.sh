@@ -3,7 +3,7 @@
 # included), the file's size, and the picture quality as PSNR of decoded frames against PNG
 # captures of the same frames across the three scenes. Run it on a quiet machine (no builds or
 # tests beside it): wall time is the figure that matters, and it is only meaningful there.
-#   scripts/measure-video.sh [BUILD_DIR] [WORK_DIR]
+#   bench/measure-video.sh [BUILD_DIR] [WORK_DIR]
 # BUILD_DIR defaults to build/, WORK_DIR (video, pictures, logs; reused) to /tmp/measure-video.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

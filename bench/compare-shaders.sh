@@ -3,7 +3,7 @@
 # paired rounds: each round runs version A, then version B, right after each other, so that a
 # change in the machine's speed during the comparison moves both alike. Prints every round and
 # the median of the per-round B/A ratios of the frame time. Run it on a quiet machine.
-#   scripts/compare-shaders.sh SHADERS_A SHADERS_B [ROUNDS [BENCHMARK [BUILD_DIR]]]
+#   bench/compare-shaders.sh SHADERS_A SHADERS_B [ROUNDS [BENCHMARK [BUILD_DIR]]]
 # SHADERS_A and SHADERS_B are folders of .glsl files; a shader missing from one is taken from
 # the repository's src/. ROUNDS defaults to 6, BENCHMARK to BM_Scene1, BUILD_DIR to build/
 # (configured with -DDEMO_BUILD_BENCH=ON).
