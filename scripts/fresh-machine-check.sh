@@ -2,7 +2,8 @@
 # The README's two commands on a fresh machine: a minimal Debian 12 (debootstrap's minbase, from
 # the Debian mirror this machine's apt uses), a clean clone of this repository's current commit
 # inside it, then ./scripts/run-demo.sh and ./scripts/run-tests.sh run there as root in a chroot
-# (with this machine's /proc, /dev, /sys and /tmp mounted in it while they run).
+# (with this machine's /proc, /dev, /sys and /tmp mounted in it while they run), and the Debian
+# package made, installed and started there.
 # Needs root. Takes long (the chroot starts with no compiler and no build cache).
 #   fresh-machine-check.sh [FOLDER]   the new system goes into FOLDER (default: a new folder
 #                                     under /var/tmp); it is kept for a look afterwards
@@ -50,14 +51,20 @@ in_chroot() {
   chroot "$system" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin /bin/bash -c "cd /root/morvanta && $1"
 }
+# Last, as a user of the package would: packed from that build, installed with apt-get, and
+# started by the command of its menu entry (the show plays to its end inside Xvfb).
+install_package='cd build && cpack -G DEB && apt-get install -y -q ./morvanta-2015_*.deb &&
+  menu_command="$(sed -n "s/^Exec=//p" /usr/share/applications/morvanta-2015.desktop)" &&
+  echo "menu entry command: $menu_command" &&
+  ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" $menu_command'
 status=0
-for command in ./scripts/run-demo.sh ./scripts/run-tests.sh; do
+for command in ./scripts/run-demo.sh ./scripts/run-tests.sh "$install_package"; do
   echo "== $command"
   start=$SECONDS
   if in_chroot "$command"; then
-    echo "== $command passed in $((SECONDS - start)) s"
+    echo "== passed in $((SECONDS - start)) s"
   else
-    echo "== $command FAILED (exit $?) after $((SECONDS - start)) s"
+    echo "== FAILED (exit $?) after $((SECONDS - start)) s"
     status=1
   fi
 done

@@ -1,9 +1,9 @@
 // Every program that the scripts, the tests, the build and the programs themselves call must come
 // from a package that scripts/install-deps.sh installs (or its dependencies, or the base system a
 // minimal Debian has), or the README's commands fail on a fresh machine while passing on a
-// developer's. The calls are found by their names: each word outside comments in the scripts and
-// CMake files, and inside string literals in the C++ sources, that names a program on this
-// machine. The package database says which package owns it.
+// developer's. The calls are found by their names: the words in a command's place (commandWords)
+// in the scripts and CMake files, and in the string literals of the C++ and Python sources, that
+// name a program on this machine. The package database says which package owns it.
 #include "release/ReleasePackage.h"
 
 #include <gtest/gtest.h>
