@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
 # Fuzzes the song reader and renderer with libFuzzer (AddressSanitizer + UBSan) for a given
 # time: scripts/fuzz-synth.sh [SECONDS] [extra libFuzzer options...]
-# Needs clang-14 and libclang-rt-14-dev. The corpus grows in build-fuzz/corpus; crashes are
-# written to build-fuzz/crash-*. Seeds: the hand-made test songs and res/.
+# Installs clang-14 and libclang-rt-14-dev first when they are missing (install-deps.sh fuzz).
+# The corpus grows in build-fuzz/corpus; crashes are written to build-fuzz/crash-*. Seeds: the
+# hand-made test songs and res/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-60}"
 shift || true
-if ! command -v clang++-14 >/dev/null; then
-  echo "fuzz-synth: clang++-14 is needed (apt-get install clang-14 libclang-rt-14-dev)" >&2
-  exit 1
-fi
+"$root/scripts/install-deps.sh" fuzz
 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDEMO_FUZZ=ON -DDEMO_BUILD_TESTS=OFF -DDEMO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target song-fuzzer -j2

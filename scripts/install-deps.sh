@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the demo needs (with sudo when not root); does nothing when they
 # are all there already.
-#   install-deps.sh          everything: building, running, recording, testing, fuzzing
+#   install-deps.sh          everything: building, running, recording, testing
 #   install-deps.sh run      only what building and running the demo on a display needs
 #   install-deps.sh record   that, plus a virtual X server and ffmpeg to record the show as a video
+#   install-deps.sh fuzz     clang and its libFuzzer runtime, for scripts/fuzz-synth.sh
 #   install-deps.sh fresh    what scripts/fresh-machine-check.sh needs to make a fresh Debian system
 set -euo pipefail
 set_name="${1:-all}"
@@ -21,21 +22,22 @@ record_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  # the fuzz targets build with clang's libFuzzer
-  clang-14 libclang-rt-14-dev
   # tests and tools: GL information, song scripts, audio checks, sending the window a close
   # request, the reference GLSL compiler, the pointer's picture
   mesa-utils python3 sox xdotool glslang-tools libxfixes-dev
   # the Debian package checked by Debian's own rules
   lintian desktop-file-utils
 )
+# The fuzz targets build with clang's libFuzzer.
+fuzz_packages=(clang-14 libclang-rt-14-dev)
 fresh_packages=(debootstrap git)
 case "$set_name" in
   run) packages=("${run_packages[@]}") ;;
   record) packages=("${run_packages[@]}" "${record_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${record_packages[@]}" "${test_packages[@]}") ;;
+  fuzz) packages=("${run_packages[@]}" "${fuzz_packages[@]}") ;;
   fresh) packages=("${fresh_packages[@]}") ;;
-  all) packages=("${run_packages[@]}" "${record_packages[@]}" "${test_packages[@]}" "${fresh_packages[@]}") ;;
-  *) echo "install-deps.sh: unknown set \"$set_name\" (run, record, fresh or all)" >&2; exit 2 ;;
+  *) echo "install-deps.sh: unknown set \"$set_name\" (run, record, fuzz, fresh or all)" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

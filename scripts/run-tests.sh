@@ -16,7 +16,8 @@ cmake --build "$build" -j"$jobs"
 cd "$build"
 export ALSOFT_DRIVERS=null
 # -noreset: the X server must not reset between two test programs, or the next one's connection
-# may be refused while it does. Tests run one at a time: the end-to-end tests play the demo in
-# real time and must not share the CPU with other rendering.
+# may be refused while it does. Tests run two at a time; those that play the show in real time
+# run alone (RUN_SERIAL, see tests/TestSchedule.cmake.in), since sharing the CPU would make them
+# late.
 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp -noreset" \
-  ctest --output-on-failure ${CTEST_ARGS:-}
+  ctest --output-on-failure -j2 ${CTEST_ARGS:-}

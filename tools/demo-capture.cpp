@@ -4,7 +4,6 @@
 #include "capture/ShowCapture.h"
 #include "capture/VideoCapture.h"
 #include "synth/WaveOutput.h"
-#include "app/HugePageRestart.h"
 #include "app/StartupError.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -116,7 +115,6 @@ int capture(const CaptureOptions& options)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePages(argv);  // before the arguments are read: a restart reads them again
     CaptureOptions options;
     try {
         options = parseCaptureArguments(std::vector<std::string>(argv + 1, argv + argc));

@@ -13,8 +13,8 @@
 // never fewer than 5 % of the cells alive), 1 when it is missed, 2 on a usage or start-up error.
 
 #include "app/DemoWindow.h"
+#include "app/FrameLoop.h"
 #include "app/Show.h"
-#include "app/Timeline.h"
 #include "analysis/LifeLiveliness.h"
 #include "gl/ShaderError.h"
 
@@ -41,29 +41,49 @@ std::vector<float> readLifeGrid(const Show& show)
     return texels;
 }
 
+// Follows the automaton through the show's frames: the seed is the last frame of scene 1, and
+// every frame of scenes 2 and 3 shows the next generation.
+class GenerationRecorder : public FrameLoop::Frames {
+public:
+    GenerationRecorder(const Show& show, bool perGeneration) : show(show), perGeneration(perGeneration) {}
+
+    void frameDrawn(const SceneClock& now) override
+    {
+        const int frame = now.frame();
+        if (frame == lifeFirstFrame - 1) {
+            std::printf("seed: the metaballs picture at clock %.17g\n", now.value());
+            if (perGeneration)
+                std::printf("generation frame live changed\n");
+        }
+        if (frame < lifeFirstFrame)
+            return;
+        liveliness.record(readLifeGrid(show));
+        if (perGeneration) {
+            const LifeLiveliness::Generation& g = liveliness.generations.back();
+            std::printf("%d %d %d %d\n", frame - lifeFirstFrame + 1, frame, g.live, g.changed);
+        }
+    }
+
+    LifeLiveliness liveliness;
+
+private:
+    const Show& show;
+    const bool perGeneration;
+};
+
 int run(bool perGeneration, bool lastSeedFrameOnly)
 {
     DemoWindow demoWindow(0);
     Show show;
-
-    double clock = 0.0;
-    for (int frame = 0; frame < metaballsFrames; ++frame, clock += clockStep) {
-        if (!lastSeedFrameOnly || frame == metaballsFrames - 1)
-            show.drawFrame(clock);
-    }
-    std::printf("seed: the metaballs picture at clock %.17g\n", clock - clockStep);
-
-    LifeLiveliness liveliness;
-    if (perGeneration)
-        std::printf("generation frame live changed\n");
-    for (int generation = 0; generation < lifeFrames + torusFrames; ++generation, clock += clockStep) {
-        show.drawFrame(clock);
-        liveliness.record(readLifeGrid(show));
-        if (perGeneration) {
-            const LifeLiveliness::Generation& g = liveliness.generations.back();
-            std::printf("%d %d %d %d\n", generation + 1, metaballsFrames + generation, g.live, g.changed);
-        }
-    }
+    GenerationRecorder recorder(show, perGeneration);
+    FrameLoop loop(show, recorder);
+    // The metaballs picture depends on the clock alone: the last one of scene 1 is the same
+    // seed whether the frames before it were drawn or not.
+    if (lastSeedFrameOnly)
+        while (loop.frame() < lifeFirstFrame - 1)
+            loop.skip();
+    loop.run();
+    const LifeLiveliness& liveliness = recorder.liveliness;
 
     long liveTotal = 0;
     long changedTotal = 0;

@@ -1,6 +1,7 @@
 // tulk-render SONG.sng PATTERNS.pat [OUT.wav]
 // Renders a song with the demo's synthesizer. With OUT.wav the first song is written as a
 // 16-bit mono 44100 Hz WAV file; without it the song is played on the sound device.
+#include "synth/SongRender.h"
 #include "synth/SoundDevice.h"
 #include "synth/Synthesizer.h"
 #include "synth/TulkAudio.h"
@@ -21,6 +22,17 @@ bool openOutput(WaveOutput& file, const std::string& path, unsigned int sampleRa
                   << "\" (it must be a .wav file in a writable folder)" << std::endl;
     }
     return opened;
+}
+
+bool soundOutputReady()
+{
+    const bool available = soundOutputAvailable();
+    if (!available) {
+        std::cerr << "tulk-render: no sound output device could be opened; give an output file "
+                     "to write the song instead"
+                  << std::endl;
+    }
+    return available;
 }
 
 int playToTheEnd(Synthesizer& synthesizer)
@@ -47,23 +59,19 @@ int main(int argc, char** argv)
     }
     const bool writeFile = argc == 4;
     Synthesizer synthesizer;
-    synthesizer.loadSong(argv[1], argv[2]);
-    if (synthesizer.songs.empty()) {
-        return 1;  // loadSong has said which file could not be read
-    }
     WaveOutput output;
-    if (writeFile && !openOutput(output, argv[3], static_cast<unsigned int>(synthesizer.sampleRate))) {
-        return 1;
-    }
-    if (!writeFile && !soundOutputAvailable()) {
-        std::cerr << "tulk-render: no sound output device could be opened; give an output file "
-                     "to write the song instead"
-                  << std::endl;
-        return 1;
-    }
-    synthesizer.renderSongs();
-    if (synthesizer.renderedSongs.empty()) {
-        std::cerr << "tulk-render: no song was rendered" << std::endl;
+    // Once the song is read, and before the long render, the output must be ready.
+    bool outputReady = false;
+    const auto prepareOutput = [&] {
+        outputReady = writeFile ? openOutput(output, argv[3], static_cast<unsigned int>(synthesizer.sampleRate))
+                                : soundOutputReady();
+        return outputReady;
+    };
+    if (!renderSong(synthesizer, {argv[1], argv[2]}, prepareOutput)) {
+        // Nothing more to say when a file could not be read (the reader has named it) or the
+        // output is not there (prepareOutput has said so).
+        if (outputReady)
+            std::cerr << "tulk-render: no song was rendered" << std::endl;
         return 1;
     }
     if (!writeFile) {

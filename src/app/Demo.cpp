@@ -1,11 +1,10 @@
 #include "app/Demo.h"
 
-#include "app/DataFiles.h"
 #include "app/DemoWindow.h"
-#include "app/SoundtrackStartup.h"
-#include "app/FramePacer.h"
+#include "app/FrameLoop.h"
 #include "app/Show.h"
-#include "app/Timeline.h"
+#include "app/ShowFiles.h"
+#include "app/SoundtrackStartup.h"
 #include "app/StartupError.h"
 #include "synth/SoundDevice.h"
 #include "synth/Synthesizer.h"
@@ -40,27 +39,66 @@ void waitUntilTheMusicPlays(const TulkAudio& audio)
         std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
-// Takes over the soundtrack rendered during start-up and starts streaming it. Without a usable
-// output device the sound library's stream would retry forever, so then no stream is made and
-// the show runs silently after one warning. The frames follow the music from the moment it
-// plays; without it, from the first frame shown.
-void startSoundtrack(SoundtrackStartup& startup, Synthesizer& synthesizer, std::optional<TulkAudio>& audio,
-                     FramePacer& pacer)
+// The stream, made right after the synthesizer it reads from and before the song is in it;
+// nothing plays yet. Without a usable output device the sound library's stream would retry
+// forever, so then no stream is made and the show runs silently after one warning.
+void makeStream(SoundtrackStartup& startup, Synthesizer& synthesizer, std::optional<TulkAudio>& audio)
 {
-    startup.wait();
     if (startup.soundOutput())
         audio.emplace(&synthesizer);
     else
         warnNoSoundOutput();
     startup.releaseDevice();  // the stream holds it now
+}
+
+// Takes over the soundtrack rendered during start-up, which prints its size and length, and
+// selects it for playing.
+void loadSoundtrack(SoundtrackStartup& startup, Synthesizer& synthesizer)
+{
+    startup.wait();
     startup.handOver(synthesizer);
     synthesizer.selectSong(0);
+}
+
+// The frames follow the music from the moment it plays; without it, from the first frame shown.
+void startMusic(std::optional<TulkAudio>& audio, FramePacer& pacer)
+{
     if (!audio)
         return;
     audio->play();
     waitUntilTheMusicPlays(*audio);
     pacer.start();
 }
+
+// The demo's share of each frame: the window's events before it, and after it the wait for its
+// time in the music and the buffer swap that shows it.
+class DemoFrames : public FrameLoop::Frames {
+public:
+    DemoFrames(DemoWindow& demoWindow, std::optional<TulkAudio>& audio, FramePacer& pacer)
+        : demoWindow(demoWindow), audio(audio), pacer(pacer)
+    {
+    }
+
+    bool beforeFrame(const SceneClock&) override { return handleEvents(demoWindow.window); }
+
+    // Each frame is finished before its time and swapped on it (see FramePacer). The music
+    // starts only once the first frame is finished, since drawing it first compiles the first
+    // scene's shaders for the rasterizer: started earlier, the show would begin that much behind
+    // its music.
+    void frameDrawn(const SceneClock& now) override
+    {
+        demoWindow.finishFrame();
+        if (now.frame() == 0)
+            startMusic(audio, pacer);
+        pacer.waitForFrame(now.frame());
+        demoWindow.swapBuffers();
+    }
+
+private:
+    DemoWindow& demoWindow;
+    std::optional<TulkAudio>& audio;
+    FramePacer& pacer;
+};
 
 void reportStartupFailure(const std::string& message)
 {
@@ -69,45 +107,51 @@ void reportStartupFailure(const std::string& message)
 
 }  // namespace
 
-int runDemo(long* framesDisplayed)
+int runDemo(const DemoOptions& options)
 {
+    const auto trace = [&options](const char* step) {
+        if (options.trace)
+            options.trace(step);
+    };
     long frames = 0;
     try {
-        // Locals are destroyed in reverse order, on the way out and on a start-up error alike.
-        // The soundtrack is rendered while the window, the shaders and the first frame come up.
-        const std::string songPath = dataFilePath("res/korvane.sng");  // looked up before the pattern file
-        SoundtrackStartup soundtrack(songPath, dataFilePath("res/korvane.pat"));
+        // Locals are destroyed in reverse order, on a start-up error too; after the loop the
+        // teardown below goes first. The soundtrack is rendered while the window and the shaders
+        // come up.
+        SoundtrackStartup soundtrack(findSongFiles());
         DemoWindow demoWindow(0);  // no frame-rate limit: the pacer waits
-        sf::Window& window = demoWindow.window;
+        trace("window");
         Show show;
-        Synthesizer synthesizer;
+        trace("show");
+        std::optional<Synthesizer> synthesizer(std::in_place);
+        trace("synthesizer");
         std::optional<TulkAudio> audio;  // destroyed first: its thread reads the synthesizer
-        FramePacer pacer(FramePacer::steadyClock(), framesPerSecond);
+        makeStream(soundtrack, *synthesizer, audio);
+        trace("audio stream");
+        loadSoundtrack(soundtrack, *synthesizer);
+        trace("song");
+        FramePacer pacer(options.pacerClock != nullptr ? *options.pacerClock : FramePacer::steadyClock(),
+                         framesPerSecond);
+        DemoFrames demoFrames(demoWindow, audio, pacer);
+        FrameLoop loop(show, demoFrames);
+        trace("loop");
+        loop.run();
+        frames = loop.frame();
 
-        double clock = 0.0;
-        while (window.isOpen()) {
-            if (!handleEvents(window))
-                continue;
-            if (sceneAt(clock) == Scene::End)
-                break;
-            show.drawFrame(clock);
-            // Each frame is finished before its time and swapped on it (see FramePacer). The
-            // music starts only once the first frame is finished, since drawing it first
-            // compiles the first scene's shaders for the rasterizer: started earlier, the show
-            // would begin that much behind its music.
-            demoWindow.finishFrame();
-            if (frames == 0)
-                startSoundtrack(soundtrack, synthesizer, audio, pacer);
-            pacer.waitForFrame(frames);
-            demoWindow.swapBuffers();
-            ++frames;
-            clock += clockStep;
-        }
+        // The quad goes first; the stream stops its thread before the synthesizer it reads goes;
+        // then the show's effects and targets, and the window.
+        show.quad.release();
+        trace("quad deleted");
+        audio.reset();
+        trace("audio stream destroyed");
+        synthesizer.reset();
+        trace("synthesizer destroyed");
     } catch (...) {
         reportStartupFailure(describeCurrentException());
         return 1;
     }
-    if (framesDisplayed != nullptr)
-        *framesDisplayed = frames;
+    trace("window destroyed");
+    if (options.framesDisplayed != nullptr)
+        *options.framesDisplayed = frames;
     return 0;
 }

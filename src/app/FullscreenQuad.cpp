@@ -27,8 +27,15 @@ FullscreenQuad::FullscreenQuad()
 
 FullscreenQuad::~FullscreenQuad()
 {
+    release();
+}
+
+void FullscreenQuad::release()
+{
     if (quadBuffer != 0)
         glDeleteBuffers(1, &quadBuffer);
     if (quadVertexArray != 0)
         glDeleteVertexArrays(1, &quadVertexArray);
+    quadBuffer = 0;
+    quadVertexArray = 0;
 }

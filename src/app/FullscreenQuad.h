@@ -12,6 +12,10 @@ public:
     FullscreenQuad(const FullscreenQuad&) = delete;
     FullscreenQuad& operator=(const FullscreenQuad&) = delete;
 
+    // Deletes the buffer, then the vertex array, and leaves both names 0, so that destruction
+    // has nothing left to do: the demo's teardown deletes the quad before anything else.
+    void release();
+
     GLuint quadVertexArray = 0;
     GLuint quadBuffer = 0;
 };

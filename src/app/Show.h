@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DataFiles.h"
 #include "app/FullscreenQuad.h"
+#include "app/ShowFiles.h"
 #include "app/ShowNumbers.h"
 #include "effects/LifeSimulation.h"
 #include "effects/Metaballs.h"
@@ -32,11 +32,12 @@ public:
     RenderTarget frameTarget{frameWidth, frameHeight};
     RenderTarget lifeTarget{32, 32};
     // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, TorusScene.
-    // Their shader files are found from the working folder or beside the program (DataFiles).
-    Metaballs metaballs{randomEngine, dataFilePath("src/VS_Metaballs.glsl"), dataFilePath("src/FS_Metaballs.glsl")};
-    Pixelizer pixelizer{dataFilePath("src/VS_Pixelizer.glsl"), dataFilePath("src/FS_Pixelizer.glsl")};
-    LifeSimulation lifeSimulation{dataFilePath("src/VS_Life.glsl"), dataFilePath("src/FS_Life.glsl"),
-                                  dataFilePath("src/VS_LifeShade.glsl"), dataFilePath("src/FS_LifeShade.glsl")};
+    // Their shader files are found from the working folder or beside the program (ShowFiles).
+    Metaballs metaballs{randomEngine, vertexShaderPath(ShowProgram::Metaballs),
+                        fragmentShaderPath(ShowProgram::Metaballs)};
+    Pixelizer pixelizer{vertexShaderPath(ShowProgram::Pixelizer), fragmentShaderPath(ShowProgram::Pixelizer)};
+    LifeSimulation lifeSimulation{vertexShaderPath(ShowProgram::Life), fragmentShaderPath(ShowProgram::Life),
+                                  vertexShaderPath(ShowProgram::LifeShade), fragmentShaderPath(ShowProgram::LifeShade)};
     TorusScene torusScene;
     FullscreenQuad quad;
 

@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
-SoundtrackStartup::SoundtrackStartup(const std::string& songPath, const std::string& patternPath)
-    : hasSoundOutput(soundOutputAvailable())
+SoundtrackStartup::SoundtrackStartup(SongFiles files) : files(std::move(files)), hasSoundOutput(soundOutputAvailable())
 {
     renderer.problems.out = &problems;
     renderer.songInfoOut = &songInfo;
     renderer.renderThreads = std::max(1u, Synthesizer::defaultRenderThreads() - 1);
-    renderer.loadSong(songPath, patternPath);
     worker = std::jthread([this](std::stop_token stop) { prepare(stop); });
 }
 
@@ -20,8 +19,7 @@ void SoundtrackStartup::prepare(std::stop_token stop)
     if (hasSoundOutput)
         device.emplace();
     // A start-up that failed meanwhile has no use for the song.
-    if (!stop.stop_requested())
-        renderer.renderSongs();
+    renderSong(renderer, files, [&stop] { return !stop.stop_requested(); });
 }
 
 void SoundtrackStartup::wait()
@@ -38,7 +36,10 @@ void SoundtrackStartup::releaseDevice()
 void SoundtrackStartup::handOver(Synthesizer& synthesizer)
 {
     std::cerr << problems.str() << std::flush;
-    std::cout << songInfo.str() << std::flush;
+    // A line at a time, each flushed, as the synthesizer prints them when it renders in place.
+    std::istringstream lines(songInfo.str());
+    for (std::string line; std::getline(lines, line);)
+        std::cout << line << std::endl;
     synthesizer.songs = std::move(renderer.songs);
     synthesizer.patterns = std::move(renderer.patterns);
     synthesizer.tempos = std::move(renderer.tempos);

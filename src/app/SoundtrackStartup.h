@@ -1,5 +1,6 @@
 #pragma once
 
+#include "synth/SongRender.h"
 #include "synth/SoundDeviceHold.h"
 #include "synth/Synthesizer.h"
 
@@ -10,15 +11,15 @@
 
 // The soundtrack's share of start-up, done while the window and the shaders come up. At once,
 // on the calling thread: the check for a sound output device (it silences the process's
-// standard error for a moment, so it must not overlap the window's start, which may print) and
-// reading the song files. Then on a worker thread: opening the sound library's device and
+// standard error for a moment, so it must not overlap the window's start, which may print).
+// Then on a worker thread: opening the sound library's device, reading the song files and
 // rendering the whole song, on all cores but one, since the caller's thread goes on with the
 // window. What reading and rendering print is held back until handOver, which the demo calls
 // where it used to read and render the song, so that the demo prints the same lines in the
 // same order as before.
 class SoundtrackStartup {
 public:
-    SoundtrackStartup(const std::string& songPath, const std::string& patternPath);
+    explicit SoundtrackStartup(SongFiles files);
     SoundtrackStartup(const SoundtrackStartup&) = delete;
     SoundtrackStartup& operator=(const SoundtrackStartup&) = delete;
 
@@ -35,6 +36,7 @@ public:
 private:
     void prepare(std::stop_token stop);
 
+    const SongFiles files;
     bool hasSoundOutput;
     Synthesizer renderer;
     std::ostringstream problems;

@@ -1,8 +1,6 @@
 #include "app/Demo.h"
-#include "app/HugePageRestart.h"
 
-int main(int, char** argv)
+int main()
 {
-    restartWithHugePages(argv);
     return runDemo();
 }

@@ -1,6 +1,6 @@
 #include "capture/VideoCapture.h"
 
-#include "app/DataFiles.h"
+#include "app/ShowFiles.h"
 #include "capture/CaptureProgress.h"
 #include "capture/FrameReadback.h"
 #include "capture/FrameWriter.h"
@@ -100,10 +100,7 @@ void requestCaptureStop() { stopRequested = true; }
 std::vector<std::int16_t> renderDemoSoundtrack()
 {
     Synthesizer synthesizer;
-    const std::string songPath = dataFilePath("res/korvane.sng");  // looked up before the pattern file
-    synthesizer.loadSong(songPath, dataFilePath("res/korvane.pat"));
-    synthesizer.renderSongs();
-    if (synthesizer.renderedSongs.empty())
+    if (!renderSong(synthesizer, findSongFiles()))
         return {};
     return std::move(synthesizer.renderedSongs.front());
 }

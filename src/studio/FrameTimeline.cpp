@@ -1,5 +1,7 @@
 #include "studio/FrameTimeline.h"
 
+#include "app/SceneClock.h"
+
 #include <algorithm>
 #include <array>
 
@@ -11,10 +13,10 @@ constexpr std::int64_t positionTolerance = 50;
 std::array<double, displayedFrames + 1> accumulatedClocks()
 {
     std::array<double, displayedFrames + 1> clocks{};
-    double clock = 0.0;
+    SceneClock clock;
     for (double& value : clocks) {
-        value = clock;
-        clock += clockStep;
+        value = clock.value();
+        clock.advance();
     }
     return clocks;
 }

@@ -1,6 +1,6 @@
 #include "studio/ShaderReloader.h"
 
-#include "app/DataFiles.h"
+#include "app/ShowFiles.h"
 #include "gl/ShaderError.h"
 #include "gl/ShaderObject.h"
 #include "gl/ShaderProgram.h"
@@ -10,7 +10,15 @@
 
 namespace {
 
-enum PairIndex { metaballsPair, pixelizerPair, lifePair, lifeShadePair };
+std::vector<ShaderReloader::Pair> showPairs()
+{
+    std::vector<ShaderReloader::Pair> pairs;
+    for (const ShaderFiles& files : showShaderFiles) {
+        std::string vertexPath = vertexShaderPath(files.program);
+        pairs.push_back({files.effect, std::move(vertexPath), fragmentShaderPath(files.program), files.makesLifeHistory});
+    }
+    return pairs;
+}
 
 // Compiles one file of a pair; on failure `failure` says why and the result is empty.
 void compile(std::optional<ShaderObject>& shader, const std::string& path, GLenum stage, std::string& failure)
@@ -26,12 +34,7 @@ void compile(std::optional<ShaderObject>& shader, const std::string& path, GLenu
 
 ShaderReloader::ShaderReloader(Show& show)
     : show(show),
-      shaderPairs{
-          {"metaballs", dataFilePath("src/VS_Metaballs.glsl"), dataFilePath("src/FS_Metaballs.glsl"), true},
-          {"pixelizer", dataFilePath("src/VS_Pixelizer.glsl"), dataFilePath("src/FS_Pixelizer.glsl"), false},
-          {"Life", dataFilePath("src/VS_Life.glsl"), dataFilePath("src/FS_Life.glsl"), true},
-          {"Life shading", dataFilePath("src/VS_LifeShade.glsl"), dataFilePath("src/FS_LifeShade.glsl"), false},
-      },
+      shaderPairs(showPairs()),
       failing(shaderPairs.size())
 {
 }
@@ -77,17 +80,17 @@ ShaderReloader::Outcome ShaderReloader::reload(int index)
 
 void ShaderReloader::install(int index, ShaderProgram&& program)
 {
-    switch (index) {
-    case metaballsPair:
+    switch (showShaderFiles[static_cast<std::size_t>(index)].program) {
+    case ShowProgram::Metaballs:
         show.metaballs.replaceProgram(std::move(program));
         break;
-    case pixelizerPair:
+    case ShowProgram::Pixelizer:
         show.pixelizer.replaceProgram(std::move(program));
         break;
-    case lifePair:
+    case ShowProgram::Life:
         show.lifeSimulation.replaceLifeProgram(std::move(program));
         break;
-    case lifeShadePair:
+    case ShowProgram::LifeShade:
         show.lifeSimulation.replaceShadeProgram(std::move(program));
         break;
     }

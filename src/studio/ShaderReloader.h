@@ -11,8 +11,8 @@
 // use, one that does not leaves the last good one in place.
 class ShaderReloader {
 public:
-    // The four pairs of the show: metaballs, pixelizer, Life, Life shading, at the paths the
-    // show found them (the working folder, else beside the program).
+    // The show's pairs (showShaderFiles), in its order, at the paths the show found them (the
+    // working folder, else beside the program).
     struct Pair {
         const char* effect;  // for messages: "metaballs", ...
         std::string vertexPath;

@@ -1,6 +1,7 @@
 #include "studio/Soundtrack.h"
 
 #include "studio/FrameTimeline.h"
+#include "synth/SongRender.h"
 
 #include <utility>
 
@@ -17,8 +18,7 @@ Soundtrack::~Soundtrack() = default;
 std::unique_ptr<Synthesizer> Soundtrack::render(const std::string& songPath, const std::string& patternPath)
 {
     auto synthesizer = std::make_unique<Synthesizer>();
-    synthesizer->loadSong(songPath, patternPath);
-    synthesizer->renderSongs();
+    renderSong(*synthesizer, {songPath, patternPath});
     synthesizer->selectSong(0);
     return synthesizer;
 }

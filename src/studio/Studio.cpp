@@ -1,6 +1,6 @@
 #include "studio/Studio.h"
 
-#include "app/DataFiles.h"
+#include "app/ShowFiles.h"
 #include "studio/FrameTimeline.h"
 #include "studio/StudioKeys.h"
 #include "studio/StudioTitle.h"
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <iostream>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -28,12 +29,11 @@ std::vector<std::string> watchedFiles(const ShaderReloader& shaders, const Sound
     return files;
 }
 
-// The song files as the demo finds them: from the working folder, else beside the program; the
-// song file is looked up first.
+// The song files as the demo finds them.
 Soundtrack makeSoundtrack()
 {
-    const std::string songFile = dataFilePath("res/korvane.sng");
-    return Soundtrack(songFile, dataFilePath("res/korvane.pat"), checkSoundOutput());
+    SongFiles files = findSongFiles();
+    return Soundtrack(std::move(files.song), std::move(files.patterns), checkSoundOutput());
 }
 
 // Milliseconds since `start`, for the reload lines.

@@ -121,7 +121,9 @@ TEST(DemoRunTest, PlaysAllFramesAndReturnsZero)
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
     long frames = 0;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(runDemo(&frames), 0);
+    DemoOptions options;
+    options.framesDisplayed = &frames;
+    EXPECT_EQ(runDemo(options), 0);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(48));
     EXPECT_EQ(frames, 2401);
 }

@@ -92,4 +92,25 @@ TEST_F(FullscreenQuadTest, DestroyingDeletesBufferAndVertexArray)
     EXPECT_FALSE(glIsVertexArray(vertexArray));
 }
 
+// The demo's teardown deletes the quad before the rest of the show; what is left to destroy
+// then must not delete the names again (the driver may have handed them out anew).
+TEST_F(FullscreenQuadTest, ReleaseDeletesBothNowAndLeavesNothingForTheDestructor)
+{
+    GLuint reused = 0;
+    {
+        FullscreenQuad quad;
+        const GLuint buffer = quad.quadBuffer;
+        const GLuint vertexArray = quad.quadVertexArray;
+        quad.release();
+        EXPECT_FALSE(glIsBuffer(buffer));
+        EXPECT_FALSE(glIsVertexArray(vertexArray));
+        EXPECT_EQ(quad.quadBuffer, 0u);
+        EXPECT_EQ(quad.quadVertexArray, 0u);
+        glGenBuffers(1, &reused);
+        glBindBuffer(GL_ARRAY_BUFFER, reused);
+    }
+    EXPECT_TRUE(glIsBuffer(reused)) << "the released quad deleted a buffer that is no longer its own";
+    glDeleteBuffers(1, &reused);
+}
+
 }  // namespace

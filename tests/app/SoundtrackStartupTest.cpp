@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -27,6 +30,22 @@ Printed handOver(SoundtrackStartup& startup, Synthesizer& synthesizer)
     return printed;
 }
 
+// Stands in for standard output's buffer and keeps what had been written at each flush that
+// found something new (standard error flushes standard output before each write of its own).
+class FlushRecorder : public std::stringbuf {
+public:
+    std::vector<std::string> atFlush;
+
+protected:
+    int sync() override
+    {
+        const std::string written = str();
+        if (written != (atFlush.empty() ? std::string() : atFlush.back()))
+            atFlush.push_back(written);
+        return 0;
+    }
+};
+
 }  // namespace
 
 TEST(SoundtrackStartup, HandsOverWhatRenderingInPlaceGivesAndPrintsOnlyThen)
@@ -39,7 +58,7 @@ TEST(SoundtrackStartup, HandsOverWhatRenderingInPlaceGivesAndPrintsOnlyThen)
 
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    SoundtrackStartup startup(fixtures + "chords.sng", fixtures + "chords.pat");
+    SoundtrackStartup startup({fixtures + "chords.sng", fixtures + "chords.pat"});
     startup.wait();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the lines are printed at the hand-over";
@@ -66,7 +85,7 @@ TEST(SoundtrackStartup, SongProblemsComeAtTheHandOverBeforeTheSongLines)
     std::ofstream(patterns) << "# 300\n# 0\n";
 
     testing::internal::CaptureStderr();
-    SoundtrackStartup startup(song, patterns);
+    SoundtrackStartup startup({song, patterns});
     startup.wait();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
@@ -84,7 +103,7 @@ TEST(SoundtrackStartup, SongProblemsComeAtTheHandOverBeforeTheSongLines)
 TEST(SoundtrackStartup, MissingSongFileLeavesNothingToHandOver)
 {
     testing::internal::CaptureStderr();
-    SoundtrackStartup startup(fixtures + "missing.sng", fixtures + "chords.pat");
+    SoundtrackStartup startup({fixtures + "missing.sng", fixtures + "chords.pat"});
     startup.wait();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Cannot open song file \"" + fixtures + "missing.sng\""), std::string::npos) << err;
@@ -93,4 +112,25 @@ TEST(SoundtrackStartup, MissingSongFileLeavesNothingToHandOver)
     const Printed printed = handOver(startup, synthesizer);
     EXPECT_EQ(printed.out, "");
     EXPECT_TRUE(synthesizer.renderedSongs.empty());
+}
+
+// A reader of the demo's output (a terminal, a pipe, a log) gets each song line as soon as it is
+// printed, one line per write.
+TEST(SoundtrackStartup, EachSongLineIsFlushedOnItsOwn)
+{
+    SoundtrackStartup startup({fixtures + "chords.sng", fixtures + "chords.pat"});
+    startup.wait();
+    startup.releaseDevice();
+    Synthesizer synthesizer;
+    FlushRecorder recorder;
+    std::streambuf* const standardOutput = std::cout.rdbuf(&recorder);
+    startup.handOver(synthesizer);
+    std::cout.rdbuf(standardOutput);
+
+    ASSERT_EQ(recorder.atFlush.size(), 2u) << recorder.str();
+    EXPECT_EQ(recorder.atFlush[0], "Song size: 264576 samples\n");
+    const std::string secondLine = recorder.atFlush[1].substr(recorder.atFlush[0].size());
+    EXPECT_EQ(secondLine.rfind("Song length: ", 0), 0u) << secondLine;
+    EXPECT_EQ(secondLine.find('\n'), secondLine.size() - 1) << secondLine;
+    EXPECT_EQ(recorder.atFlush[1], recorder.str()) << "written after the last flush";
 }

@@ -7,6 +7,7 @@
 #include "effects/LifeSimulation.h"
 #include "gl/RenderTarget.h"
 #include "support/GlTestContext.h"
+#include "support/ProgramRun.h"
 
 #include <algorithm>
 #include <fstream>
@@ -96,7 +97,9 @@ protected:
     // The colours of `frame`: one step from a grid of the generation before it, all cells 10
     // generations old (none quiet enough for gliders to be dropped in), a block at (4, 4), a lone
     // live cell at (16, 16) that dies, and (15, 15) dead for 200 generations.
-    Watched coloursOf(int frame)
+    Watched coloursOf(int frame) { return coloursOf(frame, life); }
+
+    Watched coloursOf(int frame, LifeSimulation& simulation)
     {
         const unsigned before = (static_cast<unsigned>(frame - firstLifeFrame) + generationWrap - 1) % generationWrap;
         std::vector<float> texels(32 * 32 * 4, 0.0f);
@@ -113,7 +116,7 @@ protected:
         set(15, 15, false, 200);
         glBindTexture(GL_TEXTURE_2D, target.texture);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 32, 32, GL_RGBA, GL_FLOAT, texels.data());
-        life.step(quad.quadBuffer, target, quad.quadVertexArray);
+        simulation.step(quad.quadBuffer, target, quad.quadVertexArray);
         const auto next = readTexture(target.texture, 32, 32);
         return {sumOf(next, 4, 4), sumOf(next, 16, 16), sumOf(next, 15, 15)};
     }
@@ -204,4 +207,40 @@ TEST_F(LifeSyncTest, AKickFlareEasesBackOverAFewFrames)
         previous = now;
     }
     EXPECT_LT(coloursOf(856).live - rest, 0.1f * (flare - rest)) << "still flaring after 7 frames";
+}
+
+// Rows 24, 31 and 40 open a section without a crash. Their wave is the only difference between
+// the shader and a copy whose table lacks those three section starts: the same light before
+// the row begins, more on the long dead from the frame on which its first tick sounds, fading
+// over the frames after.
+TEST_F(LifeSyncTest, ASectionStartWithoutACrashLightsTheDeadWithAWave)
+{
+    std::string withoutSections = readFile("src/FS_Life.glsl");
+    const int rows[] = {24, 31, 40};
+    for (int row : rows) {
+        // The table's line of the row ends its entry with the section-start lane.
+        const std::string entryEnd = "0x0001u),  // " + std::to_string(row) + " ";
+        const std::size_t at = withoutSections.find(entryEnd);
+        ASSERT_NE(at, std::string::npos) << "no section start in row " << row;
+        withoutSections.replace(at, 7, "0x0000u");
+    }
+    TempDirectory scratch;
+    std::ofstream(scratch.path / "FS_Life.glsl") << withoutSections;
+    LifeSimulation noSectionStarts{"src/VS_Life.glsl", (scratch.path / "FS_Life.glsl").string(),
+                                   "src/VS_LifeShade.glsl", "src/FS_LifeShade.glsl"};
+
+    for (int row : rows) {
+        const int first = row * 16 * samplesPerTick / samplesPerFrame;  // tick 0 sounds on this frame
+        SCOPED_TRACE(testing::Message() << "row " << row << ", frame " << first);
+        for (int frame = first - 3; frame < first; ++frame)
+            EXPECT_FLOAT_EQ(coloursOf(frame).longDead, coloursOf(frame, noSectionStarts).longDead) << frame;
+        float previousLight = 0.0f;
+        for (int frame = first; frame < first + 12; frame += 4) {
+            const float light = coloursOf(frame).longDead - coloursOf(frame, noSectionStarts).longDead;
+            EXPECT_GT(light, 0.02f) << "no wave on frame " << frame;
+            if (frame > first)
+                EXPECT_LT(light, previousLight) << "the wave does not fade on frame " << frame;
+            previousLight = light;
+        }
+    }
 }

@@ -41,6 +41,13 @@ void main()
 }
 )";
 
+// A pixelizer that compiles but cannot link: it calls a function that is declared, never defined.
+const char* unlinkablePixelizer = R"(#version 330 core
+out vec4 fragColor;
+vec4 colourDefinedNowhere();
+void main() { fragColor = colourDefinedNowhere(); }
+)";
+
 // The studio runs in a copy of the show's files, which the tests edit, as its working directory.
 class StudioReloadTest : public ::testing::Test {
 protected:
@@ -189,6 +196,73 @@ TEST_F(StudioReloadTest, ASongEditChangesTheMusicFromTheCurrentPositionOn)
     studio.execute(StudioCommand::TogglePause);
     EXPECT_GE(played, microsecondsAtFrame(frame));
     EXPECT_LT(played, microsecondsAtFrame(frame) + 5000000);
+}
+
+// Compiling is not building: a program that fails to link is a failure like one that fails to
+// compile, named in the title, and the last good program goes on drawing.
+TEST_F(StudioReloadTest, AShaderThatCompilesButDoesNotLinkIsAFailure)
+{
+    Studio studio(pausedAt(700));
+    const Picture before = picture(studio);
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    edit("src/FS_Pixelizer.glsl", unlinkablePixelizer);
+    studio.reloadChangedFiles();
+    const std::string failure = testing::internal::GetCapturedStderr();
+    const std::string success = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(success.find("rebuilt"), std::string::npos) << success;
+    EXPECT_NE(failure.find("program in use stays"), std::string::npos) << failure;
+    EXPECT_NE(studio.title().find("FAILING"), std::string::npos) << studio.title();
+    EXPECT_NE(studio.title().find("src/FS_Pixelizer.glsl"), std::string::npos) << studio.title();
+    EXPECT_EQ(picture(studio), before);
+}
+
+// The automaton's rule is in its own shader: after an edit of it the saved generations were
+// made by the old rule, and the picture must be the one a studio started on the new rule shows.
+TEST_F(StudioReloadTest, ALifeRuleEditDropsTheSavedGenerations)
+{
+    const std::string original = readFile(files.path / "src/FS_Life.glsl");
+    const std::string rule = "const uint NOISE_BIRTHS = 45u;";
+    const std::size_t at = original.find(rule);
+    ASSERT_NE(at, std::string::npos) << "the Life shader's rare-birth constant moved";
+    std::string edited = original;
+    edited.replace(at, rule.size(), "const uint NOISE_BIRTHS = 400u;");
+
+    Picture afterEdit;
+    {
+        Studio studio(pausedAt(1200));
+        const Picture before = picture(studio);
+        testing::internal::CaptureStdout();
+        edit("src/FS_Life.glsl", edited);
+        studio.reloadChangedFiles();
+        const std::string line = testing::internal::GetCapturedStdout();
+        EXPECT_NE(line.find("saved generations are dropped"), std::string::npos) << line;
+        afterEdit = picture(studio);
+        EXPECT_NE(afterEdit, before) << "the edited rule changes nothing by frame 1200";
+    }
+    Studio fresh(pausedAt(1200));
+    EXPECT_EQ(picture(fresh), afterEdit);
+}
+
+// A song edit while the music plays: the new song goes on playing from where the old one was.
+TEST_F(StudioReloadTest, ASongEditWhilePlayingKeepsTheMusicPlaying)
+{
+    StudioOptions options;
+    options.startFrame = 1000;
+    Studio studio(options);
+    if (!studio.soundtrack().hasStream())
+        GTEST_SKIP() << "no sound device: the stream part needs OpenAL (ALSOFT_DRIVERS=null)";
+    ASSERT_TRUE(studio.soundtrack().playing());
+
+    testing::internal::CaptureStdout();
+    edit("res/korvane.sng", readFile(files.path / "res/korvane.sng") + "// edited while playing\n");
+    studio.reloadChangedFiles();
+    const std::string line = testing::internal::GetCapturedStdout();
+    EXPECT_NE(line.find("the song was read and rendered again"), std::string::npos) << line;
+    EXPECT_FALSE(studio.paused());
+    EXPECT_TRUE(studio.soundtrack().playing());
+    EXPECT_GE(studio.soundtrack().playedMicroseconds(), microsecondsAtFrame(1000));
 }
 
 }  // namespace

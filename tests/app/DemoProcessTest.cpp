@@ -1,6 +1,7 @@
-// The demo restarts itself once, at its start, with the C library's huge-page allocation where the
-// kernel gives huge pages only on request (see app/HugePageRestart); the decision itself is
-// tested in HugePageRestartTest. This looks at the process the user actually gets.
+// The demo runs in the process it was started as: it does not replace itself at start (which
+// debuggers, valgrind and supervisors would not follow), and it does not change the environment
+// its children inherit. A user who wants the C library's huge-page allocation sets the tunable
+// before starting it (README).
 #include "support/ChildProcess.h"
 #include "support/ProgramRun.h"
 #include "support/WindowCloseRequest.h"
@@ -16,12 +17,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-TEST(DemoRestartTest, TheRunningShowAllocatesWithHugePagesAndKeepsTheUsersOwnTunables)
+// /proc/PID/environ: the environment the running program image was started with.
+std::string startEnvironment(int processId)
+{
+    return readFile("/proc/" + std::to_string(processId) + "/environ");
+}
+
+TEST(DemoProcessTest, TheRunningShowIsTheProcessStartedWithTheEnvironmentGiven)
 {
     const char* display = std::getenv("DISPLAY");
     ASSERT_NE(display, nullptr) << "run under xvfb-run";
-    if (readFile("/sys/kernel/mm/transparent_hugepage/enabled").find("[madvise]") == std::string::npos)
-        GTEST_SKIP() << "this kernel gives transparent huge pages to all memory or to none: no restart";
 
     TempDirectory scratch;
     ChildProcess::Options options;
@@ -36,18 +41,14 @@ TEST(DemoRestartTest, TheRunningShowAllocatesWithHugePagesAndKeepsTheUsersOwnTun
         ASSERT_FALSE(demo.waitFor(0ms)) << "the demo ended: " << readFile(scratch.path / "err.txt");
         std::this_thread::sleep_for(50ms);
     }
-    // The environment the running process was started with.
-    const std::string environment = readFile("/proc/" + std::to_string(demo.processId()) + "/environ");
+    const std::string environment = startEnvironment(demo.processId());
     EXPECT_EQ(requestWindowClose(display, "Morvanta 2015 - Team quillon"), "");
     ASSERT_TRUE(demo.waitFor(10s)) << "the demo did not end after the close request";
     EXPECT_EQ(demo.exitStatus(), 0) << readFile(scratch.path / "err.txt");
 
-    // The C library reads its tunables in place, and may leave NULs where the colons were, so
-    // each tunable is looked for on its own.
-    for (const char* tunable : {"glibc.malloc.arena_max=2", "glibc.malloc.hugetlb=1"})
-        EXPECT_NE(environment.find(tunable), std::string::npos)
-            << tunable << ": the show runs without huge pages, or lost the user's own tunables";
-    // The show played once: the restarted program did not start a second time.
+    // A program image started afresh by exec would carry the environment it was given then.
+    EXPECT_NE(environment.find("glibc.malloc.arena_max=2"), std::string::npos) << "the user's own tunable was lost";
+    EXPECT_EQ(environment.find("hugetlb"), std::string::npos) << "the demo restarted itself with a tunable of its own";
     const std::string out = readFile(scratch.path / "out.txt");
     EXPECT_EQ(out.find("Song length"), out.rfind("Song length")) << out;
 }

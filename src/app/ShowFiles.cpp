@@ -1,0 +1,26 @@
+#include "app/ShowFiles.h"
+
+#include "app/DataFiles.h"
+
+const ShaderFiles& shaderFilesOf(ShowProgram program)
+{
+    return showShaderFiles[static_cast<std::size_t>(program)];
+}
+
+std::string vertexShaderPath(ShowProgram program)
+{
+    return dataFilePath(shaderFilesOf(program).vertexFile);
+}
+
+std::string fragmentShaderPath(ShowProgram program)
+{
+    return dataFilePath(shaderFilesOf(program).fragmentFile);
+}
+
+SongFiles findSongFiles()
+{
+    SongFiles files;
+    files.song = dataFilePath(showSongFile);
+    files.patterns = dataFilePath(showPatternFile);
+    return files;
+}
