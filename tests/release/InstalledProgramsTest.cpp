@@ -80,8 +80,9 @@ void addMatches(const std::regex& pattern, const std::string& text, std::vector<
 }
 
 // The words in the places of a command. In a script: at the start of a line, after a shell
-// operator or a keyword that runs a command, after environment settings; the program looked for
-// by `command -v`, and the compiler named by CXX= or CC=. In the string literals of C++ and
+// operator or a keyword that runs a command, after environment settings; and the compiler named
+// by CXX= or CC=. A program only looked for (`command -v NAME`, as for ccache) is used where it
+// is installed and is not required. In the string literals of C++ and
 // Python, where messages are written too, a word at the start counts only with arguments after it
 // ("ffmpeg -i", "tar '...'"); and a word alone counts as the first of a list of arguments
 // ("Xvfb", "-displayfd").
@@ -90,7 +91,7 @@ std::vector<std::string> commandWords(const fs::path& file)
     const std::string name = R"(([A-Za-z][A-Za-z0-9_.+-]*[A-Za-z0-9+]))";
     const std::string settings = R"(\s*(?:[A-Z_]+=\S*\s+)*)";
     static const std::regex afterOperator(
-        R"((?:[|;&`(]|\$\(|\b(?:then|do|else|exec|sudo|if|while|COMMAND|command -v)\s|\bC(?:XX)?=))" + settings +
+        R"((?:[|;&`(]|\$\(|\b(?:then|do|else|exec|sudo|if|while|COMMAND)\s|\bC(?:XX)?=))" + settings +
         name + R"((?=\s|$|'|"|\)))");
     static const std::regex lineStart("^" + settings + name + R"((?=\s|$))", std::regex::multiline);
     static const std::regex literalStart("^" + settings + name + R"((?=\s+[-'"$]))", std::regex::multiline);
