@@ -1,17 +1,21 @@
-// Time per frame of each scene of the show, next to a trivial full-screen pass and a naive
-// sphere-traced metaballs pass, all at 1280 x 720 in the demo's own window and context.
-// Every timed frame ends with glFinish, so the software rasterizer's work is inside the time.
-// The counters compare each frame with a trivial pass timed just before and after the same
-// benchmark, so a change of load between benchmarks does not skew them (runFrames).
+// Time per frame of each scene of the show, next to a reference pass, a trivial full-screen pass
+// and a naive sphere-traced metaballs pass, all at 1280 x 720 in the demo's own window and
+// context. Every timed frame ends with glFinish, so the software rasterizer's work is inside the
+// time. The counters compare each frame with the reference pass timed just before and after the
+// same benchmark, so a change of load between benchmarks does not skew them (runFrames).
 //
-// The trivial pass is a full-screen pass onto the window, as the demo's own passes to the screen
-// are. The same pass into the 32-bit float target writes four times the bytes per pixel but
-// skips the conversion to the window's format; on a software rasterizer it takes 0.8 to 1.0
-// times as long, and the vs_target_trivial counters give every ratio against it as well.
+// The reference pass works like the show's own shaders: per pixel, a good deal of arithmetic
+// and two reads of a 32-bit float texture, written into a float target. A trivial pass, which
+// only writes pixels, is no yardstick on a virtual machine: it runs at two or three speeds from
+// one minute to the next (0.8, 1.0 or 1.5-2 ms) while passes that compute keep theirs. The
+// reference pass's code is fixed: changing it changes every ratio ever taken against it.
+// Instructions per frame, which no speed state moves, come from
+// bench/frame-instructions/frame-instructions.sh.
 
 #include "app/DemoWindow.h"
 #include "app/Show.h"
 #include "gl/InfoLog.h"
+#include "gl/RenderTarget.h"
 #include "gl/ScreenFramebuffer.h"
 
 #include <GL/glew.h>
@@ -81,6 +85,25 @@ out vec4 fragColor;
 void main() { fragColor = vec4(gl_FragCoord.xy * vec2(1.0 / 1280.0, 1.0 / 720.0), 0.5, 1.0); }
 )";
 
+// Fixed forever (see the top of this file): arithmetic on every pixel, a read of the source
+// texture where the pixel is and one a few pixels away, as a post-processing pass reads.
+const char* referenceFragmentSource = R"(#version 330 core
+uniform sampler2D source;
+out vec4 fragColor;
+void main()
+{
+    vec2 position = gl_FragCoord.xy * vec2(1.0 / 1280.0, 1.0 / 720.0);
+    vec3 colour = texture(source, position).rgb;
+    vec3 value = vec3(position, 0.5) + colour;
+    for (int round = 0; round < 10; ++round) {
+        value = abs(value.yzx * 1.37 - value * value * 0.61 + 0.25);
+        value = value / (1.0 + dot(value, value) * 0.11);
+    }
+    vec3 near = texture(source, position + value.xy * vec2(8.0 / 1280.0, 8.0 / 720.0)).rgb;
+    fragColor = vec4(value * 0.5 + near * colour, 1.0);
+}
+)";
+
 // The straightforward way to draw the same balls: sphere tracing a smooth-min of eight sphere
 // distances, 48 steps, a normal from six more evaluations, one light.
 const char* naiveFragmentSource = R"(#version 330 core
@@ -134,8 +157,15 @@ struct BenchScreen {
     BenchScreen()
         : window(0),
           trivial(quadVertexSource, trivialFragmentSource),
+          reference(quadVertexSource, referenceFragmentSource),
           naive(quadVertexSource, naiveFragmentSource)
     {
+        // The reference pass reads a picture of smooth colours in a target of its own.
+        referenceSource.bind();
+        drawQuad(trivial.name);
+        referenceSource.unbind();
+        glUseProgram(reference.name);
+        glUniform1i(glGetUniformLocation(reference.name, "source"), 0);
         naiveAspectRatio = glGetUniformLocation(naive.name, "aspectRatio");
         naiveBallPos = glGetUniformLocation(naive.name, "ballPos");
         naiveCameraPosition = glGetUniformLocation(naive.name, "cameraPosition");
@@ -177,6 +207,16 @@ struct BenchScreen {
         glDrawArrays(GL_TRIANGLES, 0, 6);
     }
 
+    void drawReference()
+    {
+        restoreQuadState();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, referenceSource.texture);
+        referenceTarget.bind();
+        drawQuad(reference.name);
+        referenceTarget.unbind();
+    }
+
     void drawNaiveMetaballs(float time)
     {
         show.metaballs.evaluate(time);
@@ -191,6 +231,9 @@ struct BenchScreen {
     DemoWindow window;
     Show show;
     EmbeddedProgram trivial;
+    EmbeddedProgram reference;
+    RenderTarget referenceSource{1280, 720};
+    RenderTarget referenceTarget{1280, 720};
     EmbeddedProgram naive;
     GLint naiveAspectRatio = -1;
     GLint naiveBallPos = -1;
@@ -242,8 +285,8 @@ Cost costOf(auto&& draw)
             processCpuSeconds() - cpuStart};
 }
 
-// Median cost of a few trivial passes drawn by `draw`, the yardstick of the ratios.
-Cost trivialPassCost(auto&& draw)
+// Median cost of a few passes drawn by `draw`.
+Cost medianCost(auto&& draw)
 {
     std::vector<double> wall;
     std::vector<double> cpu;
@@ -257,30 +300,15 @@ Cost trivialPassCost(auto&& draw)
     return {wall[7], cpu[7]};
 }
 
-// The trivial pass on the screen and into the float target, timed one right after the other.
-struct Yardsticks {
-    Cost screen;
-    Cost target;
-};
-
-Yardsticks trivialPassCosts(BenchScreen& screen)
-{
-    return {trivialPassCost([&] { screen.drawOnScreen(screen.trivial.name); }),
-            trivialPassCost([&] { screen.drawIntoTarget(screen.trivial.name); })};
-}
-
-// Times `draw(frameIndex)` per iteration. The trivial passes are timed right before and right
+// Times `draw(frameIndex)` per iteration. The reference pass is timed right before and right
 // after the timed loop; the frame's mean cost over the mean of those two gives the ratios:
-// vs_trivial in wall-clock time (what the goals are about), cpu_vs_trivial in CPU time of the
-// whole process, which other processes' load disturbs far less, and vs_target_trivial in
-// wall-clock time against the trivial pass into the float target. trivial_ms is the yardstick
-// itself: on these virtual machines a pass that only writes pixels sometimes runs twice as
-// fast for a while, with no such change in passes that compute, and a ratio taken then says
-// more about the yardstick than about the frame.
+// vs_reference in wall-clock time, cpu_vs_reference in CPU time of the whole process (the
+// rasterizer's threads included), which other processes' load disturbs far less.
+// reference_ms is the yardstick's own time.
 template <typename Draw>
 void runFrames(benchmark::State& state, BenchScreen& screen, Draw draw)
 {
-    const Yardsticks before = trivialPassCosts(screen);
+    const Cost before = medianCost([&] { screen.drawReference(); });
     screen.restoreQuadState();
     Cost frames;
     long frame = 0;
@@ -290,19 +318,17 @@ void runFrames(benchmark::State& state, BenchScreen& screen, Draw draw)
         frames.cpu += cost.cpu;
         ++frame;
     }
-    const Yardsticks after = trivialPassCosts(screen);
+    const Cost after = medianCost([&] { screen.drawReference(); });
     if (frame == 0)
         return;
     const double wall = frames.wall / static_cast<double>(frame);
     const double cpu = frames.cpu / static_cast<double>(frame);
-    const double screenWall = 0.5 * (before.screen.wall + after.screen.wall);
-    const double screenCpu = 0.5 * (before.screen.cpu + after.screen.cpu);
-    const double targetWall = 0.5 * (before.target.wall + after.target.wall);
+    const double referenceWall = 0.5 * (before.wall + after.wall);
+    const double referenceCpu = 0.5 * (before.cpu + after.cpu);
     const auto ratio = [](double cost, double yardstick) { return yardstick > 0.0 ? cost / yardstick : 0.0; };
-    state.counters["vs_trivial"] = ratio(wall, screenWall);
-    state.counters["cpu_vs_trivial"] = ratio(cpu, screenCpu);
-    state.counters["vs_target_trivial"] = ratio(wall, targetWall);
-    state.counters["trivial_ms"] = 1e3 * screenWall;
+    state.counters["vs_reference"] = ratio(wall, referenceWall);
+    state.counters["cpu_vs_reference"] = ratio(cpu, referenceCpu);
+    state.counters["reference_ms"] = 1e3 * referenceWall;
 }
 
 // Each scene's frames run through a spread of clock values inside it, 0.25 apart.
@@ -315,6 +341,12 @@ void BM_TrivialPass(benchmark::State& state)
 {
     if (BenchScreen* screen = benchScreen(state))
         runFrames(state, *screen, [&](long) { screen->drawOnScreen(screen->trivial.name); });
+}
+
+void BM_ReferencePass(benchmark::State& state)
+{
+    if (BenchScreen* screen = benchScreen(state))
+        runFrames(state, *screen, [&](long) { screen->drawReference(); });
 }
 
 void BM_TrivialPassIntoTarget(benchmark::State& state)
@@ -357,6 +389,7 @@ void BM_PresentFrame(benchmark::State& state)
 
 }  // namespace
 
+BENCHMARK(BM_ReferencePass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_TrivialPass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_TrivialPassIntoTarget)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_Scene1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

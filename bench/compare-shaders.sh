@@ -40,7 +40,7 @@ for side in A B; do
   cp -r "$root/res" "$work/$side/res"
 done
 
-# One run of the benchmark: prints "milliseconds ratio-to-trivial-pass".
+# One run of the benchmark: prints "milliseconds ratio-to-reference-pass".
 run_side() {
   (cd "$work/$1" && ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp -noreset" \
     "$build/demo-bench" --benchmark_filter="^$benchmark/" --benchmark_format=csv 2> /dev/null) |
@@ -54,7 +54,7 @@ row = dict(zip(rows[start], rows[start + 1]))
 if row.get("error_occurred") == "true":
     sys.exit("compare-shaders: the benchmark did not run: " + row.get("error_message", ""))
 scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[row["time_unit"]]
-print(float(row["real_time"]) * scale, row["vs_trivial"])
+print(float(row["real_time"]) * scale, row["vs_reference"])
 '
 }
 
@@ -64,7 +64,7 @@ for round in $(seq "$rounds"); do
   read -r b_ms b_ratio < <(run_side B) || exit 1
   ratio=$(python3 -c "print('%.3f' % ($b_ms / $a_ms))")
   ratios+=("$ratio")
-  printf 'round %d: A %.2f ms (%.2f x trivial)  B %.2f ms (%.2f x trivial)  B/A %s\n' \
+  printf 'round %d: A %.2f ms (%.2f x reference)  B %.2f ms (%.2f x reference)  B/A %s\n' \
     "$round" "$a_ms" "$a_ratio" "$b_ms" "$b_ratio" "$ratio"
 done
 python3 -c "import statistics, sys; print('median B/A over %d rounds: %.3f' % (len(sys.argv) - 1, statistics.median(map(float, sys.argv[1:]))))" "${ratios[@]}"

@@ -9,6 +9,8 @@
 // divisions cost it many times a multiply, so per-ball work outside the march is kept to a few
 // multiply-adds, and the square roots come from the float's bits instead. A uniform read here
 // costs it more per pixel than a flat varying, so everything per frame comes as flat varyings.
+// The sky the balls stand in front of is drawn by the pixelizer too, outside the block of the
+// frame this pass covers (see VS_Metaballs.glsl): keep sky() the same in FS_Pixelizer.glsl.
 
 noperspective in vec3 rayDirection;
 flat in vec4 offsetX[2];
@@ -21,6 +23,7 @@ flat in vec4 chromaSin[2];
 
 flat in vec2 groundOrigin;      // the floor grid, its lines on whole numbers
 flat in float groundDepth;
+flat in float regionCode;       // the alpha of every pixel: the block of cells drawn, coded
 
 out vec4 fragColor;
 
@@ -155,20 +158,25 @@ void main()
     float weight = sums.x;
     vec3 blend = vec3(0.5 * weight) + sums.y * vec3(1.0, -0.5, -0.5) - sums.z * vec3(0.0, 0.8660254, -0.8660254);
 
-    vec3 reflected = reflect(direction, normal);
+    // The reflection, the grazing angle and the highlight all come from the one dot product.
+    float facing = dot(normal, direction);
+    vec3 reflected = direction - (2.0 * facing) * normal;
     vec3 environment = sky(hit ? reflected : direction);
     if (!hit) {
-        fragColor = vec4(environment + blend * 0.08, 1.0);
+        fragColor = vec4(environment + blend * 0.08, regionCode);
         return;
     }
 
     vec3 albedo = blend * (1.0 / max(weight, 1e-6));
-    float grazing = 1.0 - max(dot(normal, -direction), 0.0);
+    float grazing = 1.0 + min(facing, 0.0);
     float grazing2 = grazing * grazing;
-    float fresnel = 0.04 + 0.96 * grazing2 * grazing2 * grazing;
-    float diffuse = max(dot(normal, keyLight), 0.0);
+    // The Fresnel term times the reflection's strength of 4.
+    float fresnel = 0.16 + 3.84 * grazing2 * grazing2 * grazing;
+    float diffuse = dot(normal, keyLight);
+    // dot(reflected, keyLight), without the vector.
+    float highlight = max(dot(direction, keyLight) - 2.0 * facing * diffuse, 0.0);
+    diffuse = max(diffuse, 0.0);
     float ambient = 0.22 + 0.12 * normal.y;
-    float highlight = max(dot(reflected, keyLight), 0.0);
     highlight *= highlight;   // ^2
     highlight *= highlight;   // ^4
     highlight *= highlight;   // ^8
@@ -179,6 +187,6 @@ void main()
     vec3 ball = albedo * (diffuse * vec3(1.0, 0.96, 0.9) + ambient)
               + highlight * 1.3
               + rim * vec3(0.6, 0.75, 1.0)
-              + fresnel * environment * 4.0;
-    fragColor = vec4(ball, 1.0);
+              + fresnel * environment;
+    fragColor = vec4(ball, regionCode);
 }

@@ -18,12 +18,45 @@ flat in float keep;
 flat in float pull;
 flat in vec2 seamLine;
 flat in float seamShade;
+flat in vec4 pictureBlock;
+flat in vec3 rayBase;
+flat in vec3 rayStepX;
+flat in vec3 rayStepY;
+flat in vec2 groundOrigin;
+flat in float groundDepth;
 
 uniform sampler2D frameTexture;
 
 out vec4 fragColor;
 
 const vec2 windowSize = vec2(1280.0, 720.0);
+
+// The metaballs' sky, as FS_Metaballs.glsl draws it behind the balls: keep the two alike.
+float smallerOfPositive(float a, float b)
+{
+    return intBitsToFloat(min(floatBitsToInt(a), floatBitsToInt(b)));
+}
+
+float inverseLength(vec3 v)
+{
+    float x = dot(v, v);
+    float y = intBitsToFloat(0x5f3759df - (floatBitsToInt(x) >> 1));
+    return y * (1.5 - 0.5 * x * y * y);
+}
+
+vec3 sky(vec3 direction)
+{
+    float up = direction.y;
+    vec3 colour = mix(vec3(0.05, 0.06, 0.10), vec3(0.02, 0.01, 0.06), clamp(up * 1.6 + 0.3, 0.0, 1.0));
+    float band = max(1.0 - abs(up + 0.08) * 6.0, 0.0);
+    float overhead = max(up * 2.5 - 1.5, 0.0);
+    float down = max(-up, 0.02);
+    vec2 ground = groundOrigin + (groundDepth / down) * direction.xz;
+    vec2 line = abs(ground - round(ground));
+    float grid = max(1.0 - smallerOfPositive(line.x, line.y) * 18.0, 0.0) * clamp(1.25 * down - 0.07, 0.0, 1.0);
+    return colour + vec3(0.10, 0.05, 0.14) * (band * band) + vec3(0.30, 0.28, 0.34) * overhead
+         + vec3(0.06, 0.04, 0.11) * grid;
+}
 
 void main()
 {
@@ -35,6 +68,9 @@ void main()
     // The frame's texture filters to the nearest texel, and a plain texture read costs the
     // software rasterizer less than texelFetch, which fetches its level's size per pixel.
     vec3 colour = texture(frameTexture, readPosition * (1.0 / windowSize)).rgb;
+    bool drawn = all(greaterThanEqual(readPosition, pictureBlock.xy)) && all(lessThan(readPosition, pictureBlock.zw));
+    vec3 ray = rayBase + readPosition.x * rayStepX + readPosition.y * rayStepY;
+    colour = drawn ? colour : sky(ray * inverseLength(ray));
 
     // Blended by imageBurn, the burnt colour is the colour times one factor plus the ramp.
     float heat = dot(colour, heatWeights);

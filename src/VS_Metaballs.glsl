@@ -2,6 +2,13 @@
 
 // Runs for the six quad corners only, so everything that is the same for every pixel of the
 // frame is worked out here once and handed on as flat varyings, packed four balls to a vec4.
+//
+// Drawn into the wide frame, the quad shrinks to the block of the pixelizer's 40-pixel cells
+// that the balls and their glow can reach, and every pixel drawn carries that block, coded, in
+// its alpha: the pixelizer shows the picture there and draws the sky itself elsewhere, so the
+// pixels of plain sky (often half the frame) skip this pass. The block always takes in the cell
+// at the frame's centre, where the pixelizer reads the code. The small square picture the Life
+// scene grows from is drawn whole, with alpha 1.
 
 layout(location = 0) in vec3 corner;
 
@@ -23,17 +30,65 @@ flat out vec4 chromaSin[2];
 // fall on whole numbers: where the eye sits on it, and its depth below the eye.
 flat out vec2 groundOrigin;
 flat out float groundDepth;
+flat out float regionCode;          // the alpha of every pixel drawn
 
 const float halfViewHeight = 0.62;  // tan of half the vertical field of view
 const float saturation = 0.5;
 const float floorHeight = -2.6;
 const float innerTerm = 0.1581139;  // as in the fragment shader
+// A ball's glow (its peak on a ray above -0.9) reaches sqrt(1.9) radii, but beyond sqrt(1.72)
+// (a peak below -0.715) it adds less than half a step of the 8-bit output, even burnt.
+const float glowReach = 1.3114877;
+const vec2 cellCount = vec2(32.0, 18.0);
+const vec2 centreCell = vec2(16.0, 9.0);
+const float halfPi = 1.5707963;
+
+// The screen interval, in units of the half screen's tangent, that a sphere at `along` ahead and
+// `across` to the side, of radius `reach`, covers; unbounded where it reaches the eye's side.
+vec2 tangentSpan(float along, float across, float reach)
+{
+    float distance2 = along * along + across * across;
+    if (distance2 <= reach * reach)
+        return vec2(-1e30, 1e30);
+    float middle = atan(across, along);
+    float spread = asin(reach * inversesqrt(distance2));
+    float low = middle - spread;
+    float high = middle + spread;
+    return vec2(low <= -halfPi ? -1e30 : tan(low), high >= halfPi ? 1e30 : tan(high));
+}
+
+// The block of cells, as its low and high corners in cells, that the balls' glow can reach,
+// the centre cell included.
+vec4 glowBlock(float aspect)
+{
+    vec2 low = centreCell;
+    vec2 high = centreCell + 1.0;
+    for (int ball = 0; ball < 8; ++ball) {
+        vec3 offset = vec3(ballPos[5 * ball], ballPos[5 * ball + 1], ballPos[5 * ball + 2]) - cameraPosition;
+        float reach = (0.41 + 2.7 * ballPos[5 * ball + 3]) * glowReach;
+        float along = dot(offset, cameraOrientation[0]);
+        vec2 spanX = tangentSpan(along, dot(offset, cameraOrientation[1]), reach) / (aspect * halfViewHeight);
+        vec2 spanY = tangentSpan(along, dot(offset, cameraOrientation[2]), reach) / halfViewHeight;
+        // From -1 .. 1 across the screen to cells, rounded outwards.
+        low = min(low, floor((vec2(spanX.x, spanY.x) * 0.5 + 0.5) * cellCount));
+        high = max(high, ceil((vec2(spanX.y, spanY.y) * 0.5 + 0.5) * cellCount));
+    }
+    return clamp(vec4(low, high), vec4(0.0), cellCount.xyxy);
+}
 
 void main()
 {
+    vec2 position = corner.xy;
+    regionCode = 1.0;
+    if (aspectRatio > 1.5) {
+        vec4 block = glowBlock(aspectRatio);
+        position = mix(block.xy, block.zw, corner.xy * 0.5 + 0.5) / cellCount * 2.0 - 1.0;
+        // Exact in a float: at most 33^4.
+        regionCode = 2.0 + block.x + 33.0 * (block.y + 33.0 * (block.z + 33.0 * block.w));
+    }
     rayDirection = cameraOrientation[0]
-                 + (corner.x * aspectRatio * halfViewHeight) * cameraOrientation[1]
-                 + (corner.y * halfViewHeight) * cameraOrientation[2];
+                 + (position.x * aspectRatio * halfViewHeight) * cameraOrientation[1]
+                 + (position.y * halfViewHeight) * cameraOrientation[2];
 
     for (int ball = 0; ball < 8; ++ball) {
         int group = ball / 4;
@@ -54,5 +109,5 @@ void main()
     }
     groundOrigin = 0.5 * cameraPosition.xz + 0.5;
     groundDepth = 0.5 * (cameraPosition.y - floorHeight);
-    gl_Position = vec4(corner.xy, 0.0, 1.0);
+    gl_Position = vec4(position, 0.0, 1.0);
 }

@@ -3,6 +3,11 @@
 // Everything that depends only on the uniforms is worked out here, per corner, rather than for
 // every pixel. The fragment stage gets them, the burns included, as flat varyings: a uniform
 // read there costs the software rasterizer a gather per pixel.
+//
+// The metaballs pass draws only the block of cells its balls can reach and codes that block in
+// the alpha of the picture's centre texel (see VS_Metaballs.glsl); outside it, this pass draws
+// the sky itself, seen by the metaballs' camera. A picture with an alpha below 2 there is shown
+// whole.
 
 layout(location = 0) in vec3 corner;
 
@@ -10,6 +15,7 @@ uniform float imageBurn;
 uniform float pixelBurn;
 uniform uint xDivs;
 uniform uint yDivs;
+uniform sampler2D frameTexture;
 
 // The pixel's centre in window pixels, as gl_FragCoord.xy has it on the 1280 x 720 window,
 // without the per-pixel flip of y that gl_FragCoord costs there.
@@ -26,8 +32,31 @@ flat out float keep;
 flat out float pull;            // pixelBurn
 flat out vec2 seamLine;     // pixels from a cell's middle where its seam begins
 flat out float seamShade;
+flat out vec4 pictureBlock;     // pixels: low x, low y, high x, high y
+// The camera's ray through a point of the window: rayBase + x rayStepX + y rayStepY (pixels).
+flat out vec3 rayBase;
+flat out vec3 rayStepX;
+flat out vec3 rayStepY;
+// The sky's floor grid as the metaballs' vertex stage has it.
+flat out vec2 groundOrigin;
+flat out float groundDepth;
 
 const vec2 windowSize = vec2(1280.0, 720.0);
+// The metaballs' camera, fixed where the metaballs effect is built: from (2, 0.5, 2) towards the
+// origin, y up, the same field of view and the window's aspect ratio.
+const vec3 eye = vec3(2.0, 0.5, 2.0);
+const float halfViewHeight = 0.62;
+const float floorHeight = -2.6;
+
+vec4 pictureBlockInPixels(vec2 cellSize)
+{
+    float code = texelFetch(frameTexture, ivec2(windowSize * 0.5), 0).a;
+    if (code < 2.0)
+        return vec4(-1.0, -1.0, windowSize + 1.0);
+    uint number = uint(code - 2.0);
+    uvec4 block = uvec4(number, number / 33u, number / 1089u, number / 35937u) % 33u;
+    return vec4(block) * cellSize.xyxy;
+}
 
 void main()
 {
@@ -48,5 +77,15 @@ void main()
     pull = pixelBurn;
     seamLine = halfCell - 1.0;
     seamShade = 1.0 - 0.6 * pixelBurn;
+    pictureBlock = pictureBlockInPixels(cellSize);
+    vec3 forward = normalize(-eye);
+    vec3 right = normalize(cross(forward, vec3(0.0, 1.0, 0.0)));
+    vec3 up = normalize(cross(right, forward));
+    vec2 halfView = vec2(windowSize.x / windowSize.y, 1.0) * halfViewHeight;
+    rayStepX = right * (2.0 * halfView.x / windowSize.x);
+    rayStepY = up * (2.0 * halfView.y / windowSize.y);
+    rayBase = forward - halfView.x * right - halfView.y * up;
+    groundOrigin = 0.5 * eye.xz + 0.5;
+    groundDepth = 0.5 * (eye.y - floorHeight);
     gl_Position = vec4(corner.xy, 0.0, 1.0);
 }

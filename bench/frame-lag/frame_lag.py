@@ -4,12 +4,14 @@ frame was shown against its time in the music: frame n is due n / 50 s after the
 (the first alSourcePlay; without one, the first swap). A frame's lag is the end of its buffer
 swap minus its due time.
 
-    frame_lag.py SWAPS [PLAYS]    (SWAP_CLOCK_FILE and SWAP_CLOCK_PLAY_FILE of the run)"""
+    frame_lag.py SWAPS [PLAYS]    (SWAP_CLOCK_FILE and SWAP_CLOCK_PLAY_FILE of the run)
+
+The last lines give each scene's worst lag and its frames shown more than 20 and 40 ms late."""
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / 'tools'))
-from show_numbers import FRAMES_PER_SECOND  # noqa: E402
+from show_numbers import FRAMES_PER_SECOND, SCENE_FRAMES  # noqa: E402
 
 
 def read_columns(path):
@@ -41,6 +43,13 @@ def main(swap_path, play_path=None):
     print(f'swaps begun before their time: {len(early)}' +
           (f' (by up to {max(early) * 1000:.2f} ms)' if early else ''))
     print(f'from the music start to the last swap: {swaps[-1][1] - start:.3f} s')
+    for scene, (first, last) in enumerate(SCENE_FRAMES):
+        scene_lags = lags[first:last + 1]
+        if not scene_lags:
+            break
+        print(f'scene {scene + 1}: worst lag {max(scene_lags) * 1000:.1f} ms; '
+              f'frames more than 20 ms late: {sum(lag > 0.020 for lag in scene_lags)}, '
+              f'more than 40 ms: {sum(lag > 0.040 for lag in scene_lags)} (of {len(scene_lags)})')
 
 
 if __name__ == '__main__':

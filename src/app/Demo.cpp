@@ -74,28 +74,35 @@ void startMusic(std::optional<TulkAudio>& audio, FramePacer& pacer)
 // time in the music and the buffer swap that shows it.
 class DemoFrames : public FrameLoop::Frames {
 public:
-    DemoFrames(DemoWindow& demoWindow, std::optional<TulkAudio>& audio, FramePacer& pacer)
-        : demoWindow(demoWindow), audio(audio), pacer(pacer)
+    DemoFrames(DemoWindow& demoWindow, Show& show, std::optional<TulkAudio>& audio, FramePacer& pacer)
+        : demoWindow(demoWindow), show(show), audio(audio), pacer(pacer)
     {
     }
 
     bool beforeFrame(const SceneClock&) override { return handleEvents(demoWindow.window); }
 
-    // Each frame is finished before its time and swapped on it (see FramePacer). The music
-    // starts only once the first frame is finished, since drawing it first compiles the first
-    // scene's shaders for the rasterizer: started earlier, the show would begin that much behind
-    // its music.
+    // Each frame is finished before its time and swapped on it (see FramePacer). The software
+    // rasterizer compiles a shader at its first draw: the first frame, which compiles scene 1's,
+    // is shown as soon as it is drawn; while it is on screen, the passes of scenes 2 and 3 are
+    // drawn once out of sight, so that their first frames do not stall; only then does the
+    // music start, with the first frame already showing.
     void frameDrawn(const SceneClock& now) override
     {
         demoWindow.finishFrame();
-        if (now.frame() == 0)
+        if (now.frame() == 0) {
+            demoWindow.swapBuffers();
+            show.prepareLaterScenes();
             startMusic(audio, pacer);
+            pacer.waitForFrame(0);  // starts the pacer here when there is no music
+            return;
+        }
         pacer.waitForFrame(now.frame());
         demoWindow.swapBuffers();
     }
 
 private:
     DemoWindow& demoWindow;
+    Show& show;
     std::optional<TulkAudio>& audio;
     FramePacer& pacer;
 };
@@ -132,7 +139,7 @@ int runDemo(const DemoOptions& options)
         trace("song");
         FramePacer pacer(options.pacerClock != nullptr ? *options.pacerClock : FramePacer::steadyClock(),
                          framesPerSecond);
-        DemoFrames demoFrames(demoWindow, audio, pacer);
+        DemoFrames demoFrames(demoWindow, show, audio, pacer);
         FrameLoop loop(show, demoFrames);
         trace("loop");
         loop.run();

@@ -48,6 +48,28 @@ void Show::drawMetaballsScene(double clock)
     pixelizer.draw(quad.quadBuffer, frameTarget.texture, imageBurn, pixelBurn);
 }
 
+void Show::prepareLaterScenes()
+{
+    // The same format and sampling as lifeTarget, so the rasterizer compiles the same variants.
+    RenderTarget scratchGrid(LifeSimulation::gridSize, LifeSimulation::gridSize);
+    // step copies the grid it is given into its state texture before anything reads that
+    // texture, so a step on the scratch grid leaves nothing the next real step sees.
+    lifeSimulation.step(quad.quadBuffer, scratchGrid, quad.quadVertexArray);
+    lifeSimulation.draw(quad.quadBuffer, scratchGrid, wideAspect);
+    torusScene.draw(scratchGrid, static_cast<float>(2.0 * sceneLength));
+    glFinish();
+
+    // What scene 1 starts from: the quad's vertex array, no depth test or culling (the torus
+    // pass turns both on), OpenGL's initial clear colour (both later scenes set their own), the
+    // window's framebuffer.
+    glBindVertexArray(quad.quadVertexArray);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
+    glViewport(0, 0, frameWidth, frameHeight);
+}
+
 void Show::drawLifeSeed(double clock)
 {
     lifeTarget.bind();

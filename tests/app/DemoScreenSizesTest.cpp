@@ -52,8 +52,17 @@ ScreenGrab grabTheRunningDemo(const ScreenCase& c, std::string& problem)
         }
         std::this_thread::sleep_for(50ms);
     }
-    std::this_thread::sleep_for(1500ms);
+    // The song lines come before the first frame, which a loaded machine may take seconds to
+    // show: grab until the middle of the picture's area is no longer the window's first black.
     ScreenGrab grab = grabScreen(server.display);
+    const int middleX = c.x + c.pictureWidth / 2;
+    const int middleY = c.y + c.pictureHeight / 2;
+    while (grab.blackIn(middleX, middleY, 16, 16) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(250ms);
+        grab = grabScreen(server.display);
+    }
+    std::this_thread::sleep_for(500ms);
+    grab = grabScreen(server.display);
     problem = requestWindowClose(server.display, "Morvanta 2015 - Team quillon");
     if (problem.empty() && !demo.waitFor(10s))
         problem = "the demo did not end after the close request";

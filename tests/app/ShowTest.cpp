@@ -4,6 +4,7 @@
 #include "app/Timeline.h"
 
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,35 @@ TEST_F(ShowTest, EveryFrameEndsOnTheWindowWithoutGlErrors)
         EXPECT_EQ(viewport[2], 1280) << "clock " << clock;
         EXPECT_EQ(viewport[3], 720) << "clock " << clock;
     }
+}
+
+// The demo prepares scenes 2 and 3 right after its first frame. That must not change anything a
+// later frame shows: the window, the automaton's grid, or the GL state the frames rely on.
+TEST_F(ShowTest, PreparingTheLaterScenesLeavesNoTrace)
+{
+    const auto picturesAfterFirstFrame = [](bool prepare) {
+        // The state a show starts from, whatever the run before left (the torus pass turns
+        // depth test and culling on).
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        Show show;
+        show.drawFrame(0.0);
+        if (prepare)
+            show.prepareLaterScenes();
+        std::vector<std::vector<float>> pictures;
+        for (double clock : {0.025, 19.99999999999993, 20.0, 20.025, 40.0}) {
+            show.drawFrame(clock);
+            pictures.push_back(readPixels(0, 0, 1280, 720));
+            pictures.push_back(readTexture(show.lifeTarget.texture, 32, 32));
+        }
+        return pictures;
+    };
+    const auto prepared = picturesAfterFirstFrame(true);
+    const auto plain = picturesAfterFirstFrame(false);
+    ASSERT_EQ(prepared.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i)
+        EXPECT_TRUE(prepared[i] == plain[i]) << (i % 2 == 0 ? "window" : "Life grid") << " after frame " << i / 2;
 }
 
 }  // namespace

@@ -174,22 +174,44 @@ TEST_F(MetaballsDrawTest, SmallRenderShowsBrightBallsOnADarkOpaqueBackground)
     target.unbind();
 }
 
-TEST_F(MetaballsDrawTest, FullSizeRenderFillsTheBoundTargetOnly)
+// Into the wide target only the block of 40-pixel cells the balls and their glow can reach is
+// drawn, every texel of it with the block coded in its alpha (2 + x0 + 33 (y0 + 33 (x1 + 33 y1)),
+// in cells); the rest keeps what the target held. The block takes in the centre cell, and its
+// edge shows the plain background.
+TEST_F(MetaballsDrawTest, FullSizeRenderFillsTheBlockItCodesInItsAlpha)
 {
     std::mt19937 engine(53236);
     Metaballs balls(engine, "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl");
     RenderTarget target(1280, 720);
-    target.bind();
-    glClearColor(1.0f, 0.0f, 1.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    balls.draw(0.0f, wideAspect, quad.quadBuffer);
-    const auto corner = readPixel(0, 0);
-    const auto opposite = readPixel(1279, 719);
-    const auto centre = readPixel(640, 360);
-    EXPECT_EQ(corner[3], 1.0f);
-    EXPECT_EQ(opposite[3], 1.0f);
-    EXPECT_LT(brightness(corner.data()), 0.15f);
-    EXPECT_GT(brightness(centre.data()), brightness(corner.data()));
+    for (float time : {0.0f, 10.0f, 19.975f}) {
+        SCOPED_TRACE(testing::Message() << "time " << time);
+        target.bind();
+        glClearColor(1.0f, 0.0f, 1.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        balls.draw(time, wideAspect, quad.quadBuffer);
+        const auto texels = readTexture(target.texture, 1280, 720);
+        const auto at = [&](int x, int y) { return &texels[(static_cast<size_t>(y) * 1280 + x) * 4]; };
+        const float code = at(640, 360)[3];
+        ASSERT_GE(code, 2.0f);
+        auto number = static_cast<long>(code - 2.0f);
+        int block[4];
+        for (int& corner : block) {
+            corner = static_cast<int>(number % 33);
+            number /= 33;
+        }
+        ASSERT_TRUE(block[0] <= 16 && block[2] > 16 && block[1] <= 9 && block[3] > 9);
+        ASSERT_TRUE(block[2] <= 32 && block[3] <= 18);
+        int wrong = 0;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x) {
+                const bool inside = x >= block[0] * 40 && x < block[2] * 40 && y >= block[1] * 40 && y < block[3] * 40;
+                const float* texel = at(x, y);
+                wrong += inside ? texel[3] != code : (texel[0] != 1.0f || texel[1] != 0.0f || texel[2] != 1.0f || texel[3] != 0.0f);
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_LT(brightness(at(block[0] * 40, block[1] * 40)), 0.15f);
+        EXPECT_LT(brightness(at(block[2] * 40 - 1, block[3] * 40 - 1)), 0.15f);
+    }
     target.unbind();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 }

@@ -26,17 +26,73 @@ TEST_F(MetaballsSceneTest, LifeTargetHoldsTheSmallRenderAtTheSceneClock)
     EXPECT_EQ(readTexture(target.texture, 32, 32), seeded);
 }
 
-TEST_F(MetaballsSceneTest, FirstFrameShowsTheMetaballsPictureUnchanged)
+// The block of 40-pixel cells the wide metaballs picture covers, as its centre texel's alpha
+// codes it: 2 + x0 + 33 (y0 + 33 (x1 + 33 y1)), corners in cells.
+struct CellBlock {
+    int x0, y0, x1, y1;
+};
+
+CellBlock codedBlock(float alpha)
+{
+    auto code = static_cast<long>(alpha - 2.0f);
+    CellBlock block{};
+    for (int* corner : {&block.x0, &block.y0, &block.x1, &block.y1}) {
+        *corner = static_cast<int>(code % 33);
+        code /= 33;
+    }
+    return block;
+}
+
+// Where the metaballs pass drew, the window shows its picture; around that block the pixelizer
+// draws the same sky, so the colours run on across the block's edges as they do inside it.
+TEST_F(MetaballsSceneTest, FirstFrameShowsTheMetaballsPictureAndTheSameSkyAroundIt)
 {
     Show show;
     show.drawFrame(0.0);
     const auto window = readPixels(0, 0, 1280, 720);
     const auto picture = readTexture(show.frameTarget.texture, 1280, 720);
+    const float centreAlpha = picture[(360 * 1280 + 640) * 4 + 3];
+    ASSERT_GE(centreAlpha, 2.0f);
+    const CellBlock block = codedBlock(centreAlpha);
+    ASSERT_LE(block.x0, 16);
+    ASSERT_GT(block.x1, 16);
+    ASSERT_LE(block.y0, 9);
+    ASSERT_GT(block.y1, 9);
+
     int differing = 0;
-    for (size_t i = 0; i < window.size(); i += 4)
-        for (size_t channel = 0; channel < 3; ++channel)
-            differing += std::fabs(window[i + channel] - std::min(picture[i + channel], 1.0f)) > 0.6f / 255.0f;
+    for (int y = block.y0 * 40; y < block.y1 * 40; ++y)
+        for (int x = block.x0 * 40; x < block.x1 * 40; ++x)
+            for (int channel = 0; channel < 3; ++channel) {
+                const size_t i = (static_cast<size_t>(y) * 1280 + x) * 4 + channel;
+                differing += std::fabs(window[i] - std::min(picture[i], 1.0f)) > 0.6f / 255.0f;
+            }
     EXPECT_EQ(differing, 0);
+
+    // Along each edge of the block inside the window: the step from the last pixel inside to the
+    // first outside, against the step between the last two inside.
+    const auto at = [&](int x, int y, int channel) { return window[(static_cast<size_t>(y) * 1280 + x) * 4 + channel]; };
+    double acrossEdges = 0.0;
+    double insideEdges = 0.0;
+    int edgePixels = 0;
+    const auto addEdge = [&](int inside, int outside, int inner, bool vertical, int from, int to) {
+        for (int along = from; along < to; ++along)
+            for (int channel = 0; channel < 3; ++channel) {
+                const auto pixel = [&](int across) { return vertical ? at(across, along, channel) : at(along, across, channel); };
+                acrossEdges += std::fabs(pixel(outside) - pixel(inside));
+                insideEdges += std::fabs(pixel(inside) - pixel(inner));
+                ++edgePixels;
+            }
+    };
+    if (block.x0 > 0)
+        addEdge(block.x0 * 40, block.x0 * 40 - 1, block.x0 * 40 + 1, true, block.y0 * 40, block.y1 * 40);
+    if (block.x1 < 32)
+        addEdge(block.x1 * 40 - 1, block.x1 * 40, block.x1 * 40 - 2, true, block.y0 * 40, block.y1 * 40);
+    if (block.y0 > 0)
+        addEdge(block.y0 * 40, block.y0 * 40 - 1, block.y0 * 40 + 1, false, block.x0 * 40, block.x1 * 40);
+    if (block.y1 < 18)
+        addEdge(block.y1 * 40 - 1, block.y1 * 40, block.y1 * 40 - 2, false, block.x0 * 40, block.x1 * 40);
+    ASSERT_GT(edgePixels, 0) << "the first frame's block covers the whole window";
+    EXPECT_LT(acrossEdges / edgePixels, insideEdges / edgePixels + 1.0 / 255.0);
 }
 
 // On the last frame of scene 1 both burns are full: the window is a mosaic of flat cells.

@@ -72,6 +72,36 @@ TEST_F(PixelizerTest, WithoutBurnThePicturePassesThroughUnchanged)
     EXPECT_EQ(differing, 0);
 }
 
+// The metaballs pass codes the block of cells it drew in its centre texel's alpha; the pixelizer
+// shows the picture there and its own sky elsewhere.
+TEST_F(PixelizerTest, ShowsThePictureOnlyInsideTheBlockItsCentreTexelCodes)
+{
+    const int x0 = 4, y0 = 3, x1 = 20, y1 = 12;
+    const float code = 2.0f + x0 + 33.0f * (y0 + 33.0f * (x1 + 33.0f * y1));
+    const float* centre = picture.at(640, 360);
+    const float codedTexel[4] = {centre[0], centre[1], centre[2], code};
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 640, 360, 1, 1, GL_RGBA, GL_FLOAT, codedTexel);
+    const auto pixels = drawAndRead(0.0f, 0.0f);
+    int differingInside = 0;
+    int sameOutside = 0;
+    int outside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool same = true;
+            for (int channel = 0; channel < 3; ++channel)
+                same = same && std::fabs(pixel(pixels, x, y)[channel] - picture.at(x, y)[channel]) <= 0.6f / 255.0f;
+            if (x >= x0 * cell && x < x1 * cell && y >= y0 * cell && y < y1 * cell) {
+                differingInside += !same;
+            } else {
+                sameOutside += same;
+                ++outside;
+            }
+        }
+    EXPECT_EQ(differingInside, 0);
+    EXPECT_LT(sameOutside, outside / 50);
+}
+
 // At full pixelBurn every 40 x 40 cell is one flat colour (the picture at the cell's centre)
 // apart from its darker one-pixel border.
 TEST_F(PixelizerTest, FullPixelBurnMakesFlatFortyPixelCells)
