@@ -27,6 +27,8 @@ test_packages=(
   mesa-utils python3 sox xdotool glslang-tools libxfixes-dev
   # the Debian package checked by Debian's own rules
   lintian desktop-file-utils
+  # the instruction counts of bench/frame-instructions
+  valgrind
 )
 # The fuzz targets build with clang's libFuzzer.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
