@@ -5,6 +5,7 @@
 #   install-deps.sh run      only what building and running the demo on a display needs
 #   install-deps.sh record   that, plus a virtual X server and ffmpeg to record the show as a video
 #   install-deps.sh fuzz     clang and its libFuzzer runtime, for scripts/fuzz-synth.sh
+#   install-deps.sh fresh    what scripts/fresh-machine-check.sh needs to make a fresh Debian system
 set -euo pipefail
 set_name="${1:-all}"
 run_packages=(
@@ -12,6 +13,8 @@ run_packages=(
   libsfml-dev libglew-dev libeigen3-dev libopenal-dev libx11-dev
   # Mesa's OpenGL drivers, the software one included
   libgl1-mesa-dri
+  # cpack's Debian package: file types and shared-library dependencies
+  file dpkg-dev
 )
 record_packages=(
   # running without a display: a virtual X server; the video is encoded by ffmpeg
@@ -24,15 +27,21 @@ test_packages=(
   mesa-utils python3 sox xdotool glslang-tools libxfixes-dev
   # the web page: Emscripten builds it, chromium plays it headless, Node drives chromium
   emscripten chromium nodejs
+  # the Debian package checked by Debian's own rules
+  lintian desktop-file-utils
+  # the instruction counts of bench/frame-instructions
+  valgrind
 )
 # The fuzz targets build with clang's libFuzzer.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
+fresh_packages=(debootstrap git)
 case "$set_name" in
   run) packages=("${run_packages[@]}") ;;
   record) packages=("${run_packages[@]}" "${record_packages[@]}") ;;
   all) packages=("${run_packages[@]}" "${record_packages[@]}" "${test_packages[@]}") ;;
   fuzz) packages=("${run_packages[@]}" "${fuzz_packages[@]}") ;;
-  *) echo "install-deps.sh: unknown set \"$set_name\" (run, record, fuzz or all)" >&2; exit 2 ;;
+  fresh) packages=("${fresh_packages[@]}") ;;
+  *) echo "install-deps.sh: unknown set \"$set_name\" (run, record, fuzz, fresh or all)" >&2; exit 2 ;;
 esac
 # npm comes with some Node builds and is a package of its own in Debian's.
 [ "$set_name" = all ] && ! command -v npm >/dev/null 2>&1 && packages+=(npm)

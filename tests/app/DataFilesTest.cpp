@@ -14,7 +14,8 @@ namespace {
 
 const std::string shader = "src/VS_Metaballs.glsl";
 
-// A working folder and a program folder, each of which may hold the data file.
+// A working folder, a program folder and an installed data folder, each of which may hold the
+// data file.
 class DataFileLookup : public ::testing::Test {
 protected:
     void put(const fs::path& folder, const std::string& relative)
@@ -23,59 +24,80 @@ protected:
         std::ofstream(folder / relative) << "x";
     }
 
-    std::string resolve(const std::string& relative) { return resolveDataFile(relative, working, program); }
+    std::string resolve(const std::string& relative) { return resolveDataFile(relative, working, program, installed); }
 
     TempDirectory scratch;
     fs::path working = scratch.path / "work";
     fs::path program = scratch.path / "release";
+    fs::path installed = scratch.path / "usr/share/games/morvanta-2015";
 };
 
-TEST_F(DataFileLookup, TheWorkingFolderComesFirstAndKeepsThePathAsWritten)
+TEST_F(DataFileLookup, TheWorkingFolderComesFirstThenTheProgramsThenTheInstalledOne)
 {
     const struct {
         bool inWorking;
         bool besideProgram;
+        bool inInstalled;
         std::string expected;
     } cases[] = {
-        {true, true, shader},
-        {true, false, shader},
-        {false, true, (program / shader).string()},
+        {true, true, true, shader},
+        {true, false, false, shader},
+        {true, false, true, shader},
+        {false, true, false, (program / shader).string()},
+        {false, true, true, (program / shader).string()},
+        {false, false, true, (installed / shader).string()},
     };
     for (const auto& c : cases) {
         fs::remove_all(scratch.path);
-        fs::create_directories(working);
-        fs::create_directories(program);
+        for (const fs::path& folder : {working, program, installed})
+            fs::create_directories(folder);
         if (c.inWorking)
             put(working, shader);
         if (c.besideProgram)
             put(program, shader);
+        if (c.inInstalled)
+            put(installed, shader);
         EXPECT_EQ(resolve(shader), c.expected) << "in working folder " << c.inWorking << ", beside program "
-                                               << c.besideProgram;
+                                               << c.besideProgram << ", in installed folder " << c.inInstalled;
     }
 }
 
-TEST_F(DataFileLookup, AMissingFileIsNamedWithBothPlacesOnOneLine)
+TEST_F(DataFileLookup, AMissingFileIsNamedWithEveryPlaceOnOneLine)
 {
     try {
         resolve(shader);
         FAIL() << "no error";
     } catch (const DataFileMissing& missing) {
-        const std::string message = missing.what();
-        EXPECT_EQ(message, "Missing data file src/VS_Metaballs.glsl: looked for " + (working / shader).string() +
-                               " (from the working folder) and " + (program / shader).string() +
-                               " (beside the program)");
+        EXPECT_EQ(std::string(missing.what()),
+                  "Missing data file src/VS_Metaballs.glsl: looked for " + (working / shader).string() +
+                      " (from the working folder), " + (program / shader).string() + " (beside the program) and " +
+                      (installed / shader).string() + " (in the installed data folder)");
     }
 }
 
-TEST_F(DataFileLookup, OneFolderForBothIsNamedOnce)
+TEST_F(DataFileLookup, AFolderSearchedTwiceIsNamedOnce)
 {
-    try {
-        resolveDataFile("res/korvane.sng", working, working);
-        FAIL() << "no error";
-    } catch (const DataFileMissing& missing) {
-        EXPECT_EQ(std::string(missing.what()),
-                  "Missing data file res/korvane.sng: looked for " + (working / "res/korvane.sng").string() +
-                      " (the working folder, which is also the program's folder)");
+    const struct {
+        fs::path program;
+        fs::path installed;
+        std::string places;
+    } cases[] = {
+        {working, installed,
+         (working / shader).string() + " (the working folder, which is also the program's folder) and " +
+             (installed / shader).string() + " (in the installed data folder)"},
+        {program, program,
+         (working / shader).string() + " (from the working folder) and " + (program / shader).string() +
+             " (beside the program)"},
+        {working, working, (working / shader).string() + " (the working folder, which is also the program's folder)"},
+        {fs::path(), fs::path(), (working / shader).string() + " (from the working folder)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            resolveDataFile(shader, working, c.program, c.installed);
+            ADD_FAILURE() << "no error for " << c.places;
+        } catch (const DataFileMissing& missing) {
+            EXPECT_EQ(std::string(missing.what()), "Missing data file " + shader + ": looked for " + c.places);
+        }
     }
 }
 
@@ -88,6 +110,22 @@ TEST_F(DataFileLookup, AnAbsolutePathIsLeftAlone)
 TEST(DataFilesTest, TheProgramFolderIsTheRunningExecutables)
 {
     EXPECT_EQ(runningProgramFolder(), fs::canonical(DEMO_BINARY_DIR) / "tests");
+}
+
+TEST(DataFilesTest, OnlyAnInstalledProgramHasAnInstalledDataFolder)
+{
+    const struct {
+        fs::path programFolder;
+        fs::path expected;
+    } cases[] = {
+        {"/usr/games", "/usr/share/games/morvanta-2015"},
+        {"/tmp/root/usr/games", "/tmp/root/usr/share/games/morvanta-2015"},
+        {"/opt/morvanta-2015-1.0.0-Linux-x86_64", ""},
+        {fs::canonical(DEMO_BINARY_DIR), ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(installedDataFolder(c.programFolder), c.expected) << c.programFolder;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The release as a user gets it: the archive CPack makes from `cmake --install`, unpacked into
-// a folder of its own and started from another folder; and the Debian package's declarations.
-#include "support/ProgramRun.h"
+// a folder of its own and started from another folder.
+#include "release/ReleasePackage.h"
 
 #include <gtest/gtest.h>
 
@@ -19,25 +19,13 @@ namespace {
 
 const std::string packageName = std::string("morvanta-2015-") + DEMO_VERSION + "-Linux-x86_64";
 
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-// Runs cpack for one generator into a fresh folder.
-ProgramRun makePackage(const fs::path& folder, const std::string& generator)
-{
-    return runInDirectory(DEMO_BINARY_DIR, std::string("'") + DEMO_CPACK_COMMAND + "' -G " + generator + " -B '" +
-                                               folder.string() + "' --config CPackConfig.cmake");
-}
-
 // The archive is made and unpacked once for all cases.
 class ReleaseArchiveTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         scratch = std::make_unique<TempDirectory>();
-        const ProgramRun packed = makePackage(scratch->path / "package", "TGZ");
+        const ProgramRun packed = makeReleasePackage(scratch->path / "package", "TGZ");
         packing = packed.out + packed.err;
         archive = scratch->path / "package" / (packageName + ".tar.gz");
         fs::create_directories(scratch->path / "unpacked");
@@ -60,15 +48,6 @@ std::unique_ptr<TempDirectory> ReleaseArchiveTest::scratch;
 std::string ReleaseArchiveTest::packing;
 fs::path ReleaseArchiveTest::archive;
 fs::path ReleaseArchiveTest::tree;
-
-std::set<std::string> filesUnder(const fs::path& root)
-{
-    std::set<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
-            files.insert(fs::relative(entry.path(), root).string());
-    return files;
-}
 
 TEST_F(ReleaseArchiveTest, UnpacksIntoOneFolderWithTheProgramsBesideTheirFiles)
 {
@@ -127,25 +106,6 @@ TEST_F(ReleaseArchiveTest, AFileMissingFromTheUnpackedTreeIsNamedWithBothPlaces)
                                       (elsewhere / "res/korvane.sng").string() + " (from the working folder) and " +
                                       song.string() + " (beside the program)\n"))
         << run.err;
-}
-
-TEST(ReleaseDebianPackageTest, DeclaresItsRuntimeLibrariesAndInstallsUnderOpt)
-{
-    TempDirectory scratch;
-    const ProgramRun packed = makePackage(scratch.path, "DEB");
-    const fs::path package = scratch.path / (std::string("morvanta-2015_") + DEMO_VERSION + "_amd64.deb");
-    ASSERT_TRUE(fs::exists(package)) << packed.out << packed.err;
-
-    const ProgramRun fields = runInDirectory(scratch.path, "dpkg-deb -f '" + package.string() + "' Depends Suggests");
-    ASSERT_EQ(fields.exitStatus, 0) << fields.err;
-    for (const char* library : {"libsfml-window2.5", "libsfml-audio2.5", "libsfml-system2.5", "libglew2.2", "libopenal1"})
-        EXPECT_TRUE(contains(fields.out, library)) << library << " is not declared:\n" << fields.out;
-    EXPECT_TRUE(contains(fields.out, "Suggests: ffmpeg")) << fields.out;
-
-    const ProgramRun listing = runInDirectory(scratch.path, "dpkg-deb -c '" + package.string() + "'");
-    for (const char* file : {"./opt/morvanta-2015/demo", "./opt/morvanta-2015/demo-capture",
-                             "./opt/morvanta-2015/src/FS_Pixelizer.glsl", "./opt/morvanta-2015/res/korvane.pat"})
-        EXPECT_TRUE(contains(listing.out, file)) << file << " is not in the package";
 }
 
 }  // namespace

@@ -1,0 +1,252 @@
+// Every program that the scripts, the tests, the build and the programs themselves call must come
+// from a package that scripts/install-deps.sh installs (or its dependencies, or the base system a
+// minimal Debian has), or the README's commands fail on a fresh machine while passing on a
+// developer's. The calls are found by their names: the words in a command's place (commandWords)
+// in the scripts and CMake files, and in the string literals of the C++ and Python sources, that
+// name a program on this machine. The package database says which package owns it.
+#include "release/ReleasePackage.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Programs called by the programs named in the sources rather than by the sources themselves.
+const std::map<std::string, std::vector<std::string>> calledInTurn = {
+    // the build: its Makefiles, and CMake's own tools, called through CMake's variables
+    {"cmake", {"make", "c++", "cc", "ar", "ld", "cpack", "ctest"}},
+    {"cpack", {"file", "dpkg-shlibdeps", "dpkg", "strip"}},  // the Debian generator
+    {"xvfb-run", {"Xvfb", "xauth", "mcookie"}},
+};
+
+const std::vector<fs::path> programFolders = {"/usr/sbin", "/usr/bin", "/sbin", "/bin", "/usr/games"};
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        result.push_back(line);
+    return result;
+}
+
+// Shell and CMake: everything but the comments.
+std::string withoutHashComments(const std::string& text)
+{
+    static const std::regex comment(R"((^|\s)#.*)");
+    std::string code;
+    for (const std::string& line : lines(text))
+        code += std::regex_replace(line, comment, "") + "\n";
+    return code;
+}
+
+// C++ and Python: only the string literals, one to a line, where commands are written.
+std::string stringLiterals(const std::string& text)
+{
+    static const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)"|'((?:[^'\\\n]|\\.)*)')re");
+    std::string strings;
+    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
+        strings += (*it)[1].str() + (*it)[2].str() + "\n";
+    return strings;
+}
+
+bool isCode(const fs::path& file)
+{
+    const std::string extension = file.extension().string();
+    return extension == ".cpp" || extension == ".h" || extension == ".py";
+}
+
+bool isScript(const fs::path& file)
+{
+    const std::string extension = file.extension().string();
+    return extension == ".sh" || extension == ".cmake" || file.filename() == "CMakeLists.txt" || file.filename() == "run";
+}
+
+void addMatches(const std::regex& pattern, const std::string& text, std::vector<std::string>& words)
+{
+    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+        words.push_back((*it)[1].str());
+}
+
+// The words in the places of a command. In a script: at the start of a line, after a shell
+// operator or a keyword that runs a command, after environment settings; and the compiler named
+// by CXX= or CC=. A program only looked for (`command -v NAME`, as for ccache) is used where it
+// is installed and is not required. In the string literals of C++ and
+// Python, where messages are written too, a word at the start counts only with arguments after it
+// ("ffmpeg -i", "tar '...'"); and a word alone counts as the first of a list of arguments
+// ("Xvfb", "-displayfd").
+std::vector<std::string> commandWords(const fs::path& file)
+{
+    const std::string name = R"(([A-Za-z][A-Za-z0-9_.+-]*[A-Za-z0-9+]))";
+    const std::string settings = R"(\s*(?:[A-Z_]+=\S*\s+)*)";
+    static const std::regex afterOperator(
+        R"((?:[|;&`(]|\$\(|\b(?:then|do|else|exec|sudo|if|while|COMMAND)\s|\bC(?:XX)?=))" + settings +
+        name + R"((?=\s|$|'|"|\)))");
+    static const std::regex lineStart("^" + settings + name + R"((?=\s|$))", std::regex::multiline);
+    static const std::regex literalStart("^" + settings + name + R"((?=\s+[-'"$]))", std::regex::multiline);
+    static const std::regex firstOfList(R"re(["']([A-Za-z][A-Za-z0-9_.+-]*[A-Za-z0-9+])["']\s*,\s*["']-)re");
+    std::vector<std::string> words;
+    if (isScript(file)) {
+        const std::string code = withoutHashComments(readFile(file));
+        addMatches(afterOperator, code, words);
+        addMatches(lineStart, code, words);
+    } else if (isCode(file)) {
+        const std::string text = readFile(file);
+        const std::string literals = stringLiterals(text);
+        addMatches(afterOperator, literals, words);
+        addMatches(literalStart, literals, words);
+        addMatches(firstOfList, text, words);
+    }
+    return words;
+}
+
+// Source file (relative) for each word in a command's place.
+std::map<std::string, std::string> wordsInSources()
+{
+    const fs::path source = DEMO_SOURCE_DIR;
+    std::vector<fs::path> files = {source / "CMakeLists.txt"};
+    for (const char* folder : {"scripts", ".ci", "tests", "src", "tools", "bench", "fuzz", "packaging"})
+        if (fs::is_directory(source / folder))
+            for (const auto& entry : fs::recursive_directory_iterator(source / folder))
+                if (entry.is_regular_file())
+                    files.push_back(entry.path());
+    std::map<std::string, std::string> words;
+    for (const fs::path& file : files)
+        for (const std::string& word : commandWords(file))
+            words.emplace(word, fs::relative(file, source).string());
+    return words;
+}
+
+fs::path programPath(const std::string& name)
+{
+    for (const fs::path& folder : programFolders) {
+        std::error_code error;
+        const fs::path path = folder / name;
+        if (fs::is_regular_file(path, error) && access(path.c_str(), X_OK) == 0)
+            return path;
+    }
+    return {};
+}
+
+// The paths under which the package database may know a program: through links (alternatives)
+// and either side of the merged /usr.
+std::vector<fs::path> knownPaths(const fs::path& program)
+{
+    std::error_code error;
+    std::vector<fs::path> paths = {program, fs::canonical(program, error)};
+    for (const fs::path& path : std::vector<fs::path>(paths)) {
+        const std::string text = path.string();
+        paths.push_back(text.rfind("/usr/", 0) == 0 ? fs::path(text.substr(4)) : fs::path("/usr" + text));
+    }
+    return paths;
+}
+
+// The owning package of each path the package database knows, asked in one go.
+std::map<std::string, std::string> owningPackages(const std::set<std::string>& paths)
+{
+    std::string arguments;
+    for (const std::string& path : paths)
+        arguments += " '" + path + "'";
+    const ProgramRun query = runInDirectory("/", "dpkg-query -S" + arguments);
+    std::map<std::string, std::string> owners;
+    for (const std::string& line : lines(query.out)) {
+        const std::size_t colon = line.find(": ");
+        if (colon == std::string::npos || line.rfind("diversion by", 0) == 0)
+            continue;
+        owners[line.substr(colon + 2)] = line.substr(0, line.find_first_of(",:"));
+    }
+    return owners;
+}
+
+std::set<std::string> listedPackages()
+{
+    static const std::regex array(R"((\w+)_packages=\(([^)]*)\))");
+    static const std::regex name(R"([a-z0-9][a-z0-9+.-]+)");
+    const std::string script = withoutHashComments(readFile(fs::path(DEMO_SOURCE_DIR) / "scripts/install-deps.sh"));
+    std::set<std::string> packages;
+    for (std::sregex_iterator it(script.begin(), script.end(), array), end; it != end; ++it) {
+        const std::string list = (*it)[2].str();
+        for (std::sregex_iterator p(list.begin(), list.end(), name); p != end; ++p)
+            packages.insert(p->str());
+    }
+    return packages;
+}
+
+std::set<std::string> outputWords(const std::string& text)
+{
+    std::set<std::string> words;
+    std::istringstream stream(text);
+    for (std::string word; stream >> word;)
+        words.insert(word);
+    return words;
+}
+
+// What a minimal Debian has before anything is installed, and what installing the lists brings:
+// the listed packages and everything they depend on.
+std::set<std::string> availablePackages(const std::set<std::string>& listed)
+{
+    const ProgramRun base = runInDirectory(
+        "/", "dpkg-query -W -f '${Package} ${Essential} ${Priority}\\n' | awk '$2 == \"yes\" || $3 == \"required\" "
+             "{ print $1 }'");
+    std::set<std::string> packages = outputWords(base.out);
+    std::string names;
+    for (const std::string& package : listed)
+        names += " " + package;
+    const ProgramRun closure = runInDirectory(
+        "/", "apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces "
+             "--no-enhances" + names + " | grep -v '^ '");
+    const std::set<std::string> dependencies = outputWords(closure.out);
+    packages.insert(dependencies.begin(), dependencies.end());
+    return packages;
+}
+
+TEST(InstalledProgramsTest, EveryProgramCalledComesFromAPackageThatInstallDepsInstalls)
+{
+    const std::set<std::string> listed = listedPackages();
+    ASSERT_TRUE(listed.count("cmake") && listed.count("xvfb")) << "no package lists read from install-deps.sh";
+    const std::set<std::string> available = availablePackages(listed);
+
+    std::map<std::string, std::string> programs;  // program -> where it is called
+    for (const auto& [word, file] : wordsInSources())
+        if (!programPath(word).empty())
+            programs.emplace(word, file);
+    for (bool added = true; added;) {
+        added = false;
+        for (const auto& [caller, called] : calledInTurn)
+            if (programs.count(caller))
+                for (const std::string& program : called)
+                    added |= programs.emplace(program, "by " + caller).second;
+    }
+    for (const char* program : {"cpack", "xvfb-run", "ffmpeg", "file", "dpkg-shlibdeps", "glslangValidator", "lintian"})
+        EXPECT_TRUE(programs.count(program)) << program << " was not found among the programs called";
+
+    std::set<std::string> paths;
+    for (const auto& [program, calledIn] : programs)
+        for (const fs::path& path : knownPaths(programPath(program)))
+            paths.insert(path.string());
+    const std::map<std::string, std::string> owners = owningPackages(paths);
+
+    for (const auto& [program, calledIn] : programs) {
+        std::string package;
+        for (const fs::path& path : knownPaths(programPath(program)))
+            if (package.empty() && owners.count(path.string()))
+                package = owners.at(path.string());
+        EXPECT_FALSE(package.empty()) << program << " (called in " << calledIn << ") belongs to no package";
+        EXPECT_TRUE(package.empty() || available.count(package))
+            << program << " (called in " << calledIn << ") comes from the package " << package
+            << ", which scripts/install-deps.sh does not install";
+    }
+}
+
+}  // namespace
