@@ -70,9 +70,15 @@ fs::path runningProgramFolder()
 
 fs::path installedDataFolder(const fs::path& programFolder)
 {
+#if defined(DEMO_INSTALLED_PROGRAM_FOLDER) && defined(DEMO_INSTALLED_DATA_FOLDER)
     if (programFolder.filename() != DEMO_INSTALLED_PROGRAM_FOLDER)
         return {};
     return programFolder.parent_path() / DEMO_INSTALLED_DATA_FOLDER;
+#else
+    // A build that is never installed (the web page's, with its files embedded) has no such place.
+    (void)programFolder;
+    return {};
+#endif
 }
 
 std::string dataFilePath(const std::string& relativePath)
