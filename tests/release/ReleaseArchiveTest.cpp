@@ -60,6 +60,9 @@ TEST_F(ReleaseArchiveTest, UnpacksIntoOneFolderWithTheProgramsBesideTheirFiles)
     ASSERT_TRUE(programs.count("demo-capture"));
     std::set<std::string> expected = programs;
     expected.insert({"README.md", "res/korvane.sng", "res/korvane.pat"});
+    // The web page goes beside the demo when the build made it (Emscripten installed).
+    if (fs::exists(fs::path(DEMO_BINARY_DIR) / "web/morvanta-2015.html"))
+        expected.insert("morvanta-2015.html");
     for (const auto& entry : fs::directory_iterator(fs::path(DEMO_SOURCE_DIR) / "src"))
         if (entry.path().extension() == ".glsl")
             expected.insert("src/" + entry.path().filename().string());

@@ -106,6 +106,10 @@ TEST_F(ReleaseDebianPackageTest, LaysOutProgramsDataAndDocumentationTheDebianWay
         if (entry.path().extension() == ".glsl")
             expected.insert((dataFolder / "src" / entry.path().filename()).string());
 
+    // The web page lies with the data when the build made it (Emscripten installed).
+    if (fs::exists(fs::path(DEMO_BINARY_DIR) / "web/morvanta-2015.html"))
+        expected.insert((dataFolder / "morvanta-2015.html").string());
+
     ASSERT_TRUE(fs::is_directory(root)) << "dpkg -x unpacked nothing";
     const std::set<std::string> unpacked = filesUnder(root);
     for (const std::string& file : expected)
