@@ -44,6 +44,7 @@ void waitUntilTheMusicPlays(const TulkAudio& audio)
 // forever, so then no stream is made and the show runs silently after one warning.
 void makeStream(SoundtrackStartup& startup, Synthesizer& synthesizer, std::optional<TulkAudio>& audio)
 {
+    startup.waitForDevice();
     if (startup.soundOutput())
         audio.emplace(&synthesizer);
     else

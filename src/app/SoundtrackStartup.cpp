@@ -18,6 +18,7 @@ void SoundtrackStartup::prepare(std::stop_token stop)
 {
     if (hasSoundOutput)
         device.emplace();
+    deviceOpened.set_value();
     // A start-up that failed meanwhile has no use for the song.
     renderSong(renderer, files, [&stop] { return !stop.stop_requested(); });
 }
@@ -28,8 +29,14 @@ void SoundtrackStartup::wait()
         worker.join();
 }
 
+void SoundtrackStartup::waitForDevice()
+{
+    deviceReady.wait();
+}
+
 void SoundtrackStartup::releaseDevice()
 {
+    waitForDevice();
     device.reset();
 }
 

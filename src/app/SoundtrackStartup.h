@@ -4,6 +4,7 @@
 #include "synth/SoundDeviceHold.h"
 #include "synth/Synthesizer.h"
 
+#include <future>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -27,7 +28,11 @@ public:
     void wait();
     // Whether a sound output device can be opened (known from construction on).
     bool soundOutput() const { return hasSoundOutput; }
-    // Closes the sound library's device unless a sound object made since holds it too.
+    // Waits until the worker has opened the device (or found none to open): a stream made before
+    // that would open it at the same time from another thread.
+    void waitForDevice();
+    // After waitForDevice: closes the sound library's device unless a sound object made since
+    // holds it too.
     void releaseDevice();
     // After wait: prints what reading and rendering printed and moves the song, its data and
     // its samples, into synthesizer.
@@ -42,5 +47,7 @@ private:
     std::ostringstream problems;
     std::ostringstream songInfo;
     std::optional<SoundDeviceHold> device;
+    std::promise<void> deviceOpened;
+    std::future<void> deviceReady = deviceOpened.get_future();
     std::jthread worker;  // last: it ends before the members it uses go
 };
