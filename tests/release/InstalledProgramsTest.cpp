@@ -5,6 +5,7 @@
 // in the scripts and CMake files, and in the string literals of the C++ and Python sources, that
 // name a program on this machine. The package database says which package owns it.
 #include "release/ReleasePackage.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ std::vector<std::string> commandWords(const fs::path& file)
 // Source file (relative) for each word in a command's place.
 std::map<std::string, std::string> wordsInSources()
 {
-    const fs::path source = DEMO_SOURCE_DIR;
+    const fs::path source = demoSourceDir();
     std::vector<fs::path> files = {source / "CMakeLists.txt"};
     for (const char* folder : {"scripts", ".ci", "tests", "src", "tools", "bench", "fuzz", "packaging"})
         if (fs::is_directory(source / folder))
@@ -173,7 +174,7 @@ std::set<std::string> listedPackages()
 {
     static const std::regex array(R"((\w+)_packages=\(([^)]*)\))");
     static const std::regex name(R"([a-z0-9][a-z0-9+.-]+)");
-    const std::string script = withoutHashComments(readFile(fs::path(DEMO_SOURCE_DIR) / "scripts/install-deps.sh"));
+    const std::string script = withoutHashComments(readFile(fs::path(demoSourceDir()) / "scripts/install-deps.sh"));
     std::set<std::string> packages;
     for (std::sregex_iterator it(script.begin(), script.end(), array), end; it != end; ++it) {
         const std::string list = (*it)[2].str();
