@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -42,14 +43,19 @@ void waitUntilTheMusicPlays(const TulkAudio& audio)
 // The stream, made right after the synthesizer it reads from and before the song is in it;
 // nothing plays yet. Without a usable output device the sound library's stream would retry
 // forever, so then no stream is made and the show runs silently after one warning.
-void makeStream(SoundtrackStartup& startup, Synthesizer& synthesizer, std::optional<TulkAudio>& audio)
+std::unique_ptr<TulkAudio> makeStream(SoundtrackStartup& startup, Synthesizer& synthesizer,
+                                      const DemoOptions& options)
 {
+    std::unique_ptr<TulkAudio> audio;
     startup.waitForDevice();
-    if (startup.soundOutput())
-        audio.emplace(&synthesizer);
-    else
+    if (!startup.soundOutput())
         warnNoSoundOutput();
+    else if (options.makeStream)
+        audio = options.makeStream(synthesizer);
+    else
+        audio = std::make_unique<TulkAudio>(&synthesizer);
     startup.releaseDevice();  // the stream holds it now
+    return audio;
 }
 
 // Takes over the soundtrack rendered during start-up, which prints its size and length, and
@@ -62,9 +68,9 @@ void loadSoundtrack(SoundtrackStartup& startup, Synthesizer& synthesizer)
 }
 
 // The frames follow the music from the moment it plays; without it, from the first frame shown.
-void startMusic(std::optional<TulkAudio>& audio, FramePacer& pacer)
+void startMusic(TulkAudio* audio, FramePacer& pacer)
 {
-    if (!audio)
+    if (audio == nullptr)
         return;
     audio->play();
     waitUntilTheMusicPlays(*audio);
@@ -75,8 +81,9 @@ void startMusic(std::optional<TulkAudio>& audio, FramePacer& pacer)
 // time in the music and the buffer swap that shows it.
 class DemoFrames : public FrameLoop::Frames {
 public:
-    DemoFrames(DemoWindow& demoWindow, Show& show, std::optional<TulkAudio>& audio, FramePacer& pacer)
-        : demoWindow(demoWindow), show(show), audio(audio), pacer(pacer)
+    DemoFrames(DemoWindow& demoWindow, Show& show, TulkAudio* audio, FramePacer& pacer,
+               const std::function<void(long frame)>& frameShown)
+        : demoWindow(demoWindow), show(show), audio(audio), pacer(pacer), frameShown(frameShown)
     {
     }
 
@@ -91,21 +98,29 @@ public:
     {
         demoWindow.finishFrame();
         if (now.frame() == 0) {
-            demoWindow.swapBuffers();
+            showFrame(now.frame());
             show.prepareLaterScenes();
             startMusic(audio, pacer);
             pacer.waitForFrame(0);  // starts the pacer here when there is no music
             return;
         }
         pacer.waitForFrame(now.frame());
-        demoWindow.swapBuffers();
+        showFrame(now.frame());
     }
 
 private:
+    void showFrame(long frame)
+    {
+        demoWindow.swapBuffers();
+        if (frameShown)
+            frameShown(frame);
+    }
+
     DemoWindow& demoWindow;
     Show& show;
-    std::optional<TulkAudio>& audio;
+    TulkAudio* audio;  // null when the show runs silently
     FramePacer& pacer;
+    const std::function<void(long frame)>& frameShown;
 };
 
 void reportStartupFailure(const std::string& message)
@@ -133,14 +148,14 @@ int runDemo(const DemoOptions& options)
         trace("show");
         std::optional<Synthesizer> synthesizer(std::in_place);
         trace("synthesizer");
-        std::optional<TulkAudio> audio;  // destroyed first: its thread reads the synthesizer
-        makeStream(soundtrack, *synthesizer, audio);
+        // Destroyed first: its thread reads the synthesizer.
+        std::unique_ptr<TulkAudio> audio = makeStream(soundtrack, *synthesizer, options);
         trace("audio stream");
         loadSoundtrack(soundtrack, *synthesizer);
         trace("song");
         FramePacer pacer(options.pacerClock != nullptr ? *options.pacerClock : FramePacer::steadyClock(),
                          framesPerSecond);
-        DemoFrames demoFrames(demoWindow, show, audio, pacer);
+        DemoFrames demoFrames(demoWindow, show, audio.get(), pacer, options.frameShown);
         FrameLoop loop(show, demoFrames);
         trace("loop");
         loop.run();

@@ -3,6 +3,10 @@
 #include "app/FramePacer.h"
 
 #include <functional>
+#include <memory>
+
+class Synthesizer;
+class TulkAudio;
 
 // How runDemo runs; the defaults are the demo's.
 struct DemoOptions {
@@ -14,6 +18,11 @@ struct DemoOptions {
     // When given, told each step of start-up and teardown as it is done ("synthesizer",
     // "audio stream", ..., "quad deleted", ...), for tests of their order.
     std::function<void(const char* step)> trace;
+    // When given, makes the stream that plays the soundtrack of `synthesizer` in place of a plain
+    // TulkAudio: a test hands in one whose start it can delay and watch.
+    std::function<std::unique_ptr<TulkAudio>(Synthesizer& synthesizer)> makeStream;
+    // When given, told each frame's number right after its buffers were swapped, which shows it.
+    std::function<void(long frame)> frameShown;
 };
 
 // The demo from start to end: window, show, soundtrack, the loop at 50 frames per second and the

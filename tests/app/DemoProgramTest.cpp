@@ -1,8 +1,11 @@
 #include "app/Demo.h"
-#include "support/BuildPaths.h"
+#include "app/ShowNumbers.h"
+#include "synth/TulkAudio.h"
 
+#include "support/BuildPaths.h"
 #include "support/InstantPacerClock.h"
 #include "support/ProgramRun.h"
+#include "support/WindowCloseRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -143,6 +148,111 @@ TEST(DemoFastClockTest, PlaysAllFramesAndReturnsZero)
     options.framesDisplayed = &frames;
     EXPECT_EQ(runDemo(options), 0);
     EXPECT_EQ(frames, 2401);
+}
+
+// The demo's stream, but its first samples are handed over only after a long moment, as on a slow
+// device or a busy machine: its source starts playing that much after play() returns, where
+// otherwise the gap is too small to tell apart.
+class LateStartingStream : public TulkAudio {
+public:
+    static constexpr std::chrono::milliseconds delay{400};
+
+    using TulkAudio::TulkAudio;
+    ~LateStartingStream() override { stop(); }  // while onGetData below can still be called
+
+protected:
+    bool onGetData(Chunk& data) override
+    {
+        if (!handedOver) {
+            handedOver = true;
+            std::this_thread::sleep_for(delay);
+        }
+        return TulkAudio::onGetData(data);
+    }
+
+private:
+    bool handedOver = false;  // the stream's thread alone calls onGetData
+};
+
+// The pacer's clock while the show is watched: the steady clock slowed down four times, so that
+// even a loaded machine draws frames faster than they fall due and the pacer alone decides when
+// each is shown (a show that falls behind shows nothing early, whenever its pacer started). Each
+// reading first asks the sound library whether the stream's source plays, and the first that
+// finds it playing is the music's start: never before the real one, so frames judged against it
+// can only look earlier than they were, and never after the start of a pacer that waited for the
+// source, since that pacer reads its start from this clock too.
+class MusicWatchClock : public FramePacer::Clock {
+public:
+    static constexpr int slowdown = 4;
+
+    FramePacer::TimePoint now() override
+    {
+        const bool playing = stream != nullptr && stream->sf::SoundSource::getStatus() == sf::SoundSource::Playing;
+        const FramePacer::TimePoint time = origin + (std::chrono::steady_clock::now() - origin) / slowdown;
+        if (playing && !musicStart)
+            musicStart = time;
+        return time;
+    }
+
+    void sleepUntil(FramePacer::TimePoint time) override
+    {
+        std::this_thread::sleep_until(origin + (time - origin) * slowdown);
+    }
+
+    const TulkAudio* stream = nullptr;  // while the show runs
+    std::optional<FramePacer::TimePoint> musicStart;
+
+private:
+    const FramePacer::TimePoint origin = std::chrono::steady_clock::now();
+};
+
+// Frame n is shown no earlier than n / 50 s after the music really starts: when the sound
+// library's source plays, a moment after play() returns (here 0.4 s, a quarter of that on the
+// watching clock), not at play(). About a hundred frames are watched, then the window is closed.
+TEST(DemoPacerStartTest, NoFrameIsShownBeforeItsTimeAfterTheMusicReallyStarts)
+{
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(display, nullptr) << "run under xvfb-run";
+    constexpr long watchedFrames = 100;
+    // For the granularity of the clocks a pacer may use; a pacer that does not wait for the source
+    // shows the first frames early by most of a frame (20 ms), the later ones by the whole delay.
+    constexpr auto clockGranularity = std::chrono::milliseconds(1);
+    MusicWatchClock clock;
+    std::vector<FramePacer::TimePoint> shownAt;
+    shownAt.reserve(2 * watchedFrames);
+    std::string closeProblem;
+    DemoOptions options;
+    options.pacerClock = &clock;
+    options.makeStream = [&clock](Synthesizer& synthesizer) -> std::unique_ptr<TulkAudio> {
+        auto stream = std::make_unique<LateStartingStream>(&synthesizer);
+        clock.stream = stream.get();
+        return stream;
+    };
+    options.frameShown = [&](long frame) {
+        EXPECT_EQ(frame, static_cast<long>(shownAt.size())) << "frames shown out of order";
+        shownAt.push_back(clock.now());
+        if (frame == watchedFrames)
+            closeProblem = requestWindowClose(display, "Morvanta 2015 - Team quillon");
+    };
+
+    EXPECT_EQ(runDemo(options), 0);
+    clock.stream = nullptr;
+
+    ASSERT_EQ(closeProblem, "");
+    ASSERT_TRUE(clock.musicStart) << "the stream's source never played: run with ALSOFT_DRIVERS=null";
+    ASSERT_GT(shownAt.size(), static_cast<std::size_t>(watchedFrames));
+    std::vector<std::string> early;
+    for (std::size_t frame = 1; frame < shownAt.size(); ++frame) {
+        const auto due = *clock.musicStart +
+                         std::chrono::nanoseconds(static_cast<long long>(frame) * 1'000'000'000LL / framesPerSecond);
+        if (shownAt[frame] + clockGranularity < due) {
+            const double lead = std::chrono::duration<double, std::milli>(due - shownAt[frame]).count();
+            early.push_back("frame " + std::to_string(frame) + " by " + std::to_string(lead) + " ms");
+        }
+    }
+    EXPECT_EQ(early.size(), 0u) << "of " << shownAt.size() << " frames shown, these came before their time in the "
+                                << "music (the first ten): " << testing::PrintToString(std::vector<std::string>(
+                                       early.begin(), early.begin() + std::min<std::size_t>(early.size(), 10)));
 }
 
 }  // namespace
