@@ -1,4 +1,5 @@
 #include "app/DataFiles.h"
+#include "support/BuildPaths.h"
 
 #include "support/ProgramRun.h"
 
@@ -109,7 +110,7 @@ TEST_F(DataFileLookup, AnAbsolutePathIsLeftAlone)
 
 TEST(DataFilesTest, TheProgramFolderIsTheRunningExecutables)
 {
-    EXPECT_EQ(runningProgramFolder(), fs::canonical(DEMO_BINARY_DIR) / "tests");
+    EXPECT_EQ(runningProgramFolder(), fs::canonical(demoBinaryDir()) / "tests");
 }
 
 TEST(DataFilesTest, OnlyAnInstalledProgramHasAnInstalledDataFolder)
@@ -121,7 +122,7 @@ TEST(DataFilesTest, OnlyAnInstalledProgramHasAnInstalledDataFolder)
         {"/usr/games", "/usr/share/games/morvanta-2015"},
         {"/tmp/root/usr/games", "/tmp/root/usr/share/games/morvanta-2015"},
         {"/opt/morvanta-2015-1.0.0-Linux-x86_64", ""},
-        {fs::canonical(DEMO_BINARY_DIR), ""},
+        {fs::canonical(demoBinaryDir()), ""},
         {"", ""},
     };
     for (const auto& c : cases)

@@ -5,6 +5,7 @@
 #include "support/PrivateXServer.h"
 #include "support/WindowCloseRequest.h"
 #include "synth/Synthesizer.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -207,7 +208,7 @@ protected:
     ChildProcess::Options demoOptions() const
     {
         ChildProcess::Options options;
-        options.workingDirectory = DEMO_BINARY_DIR;
+        options.workingDirectory = demoBinaryDir();
         options.setEnvironment = {{"DISPLAY", xServer.display}, {"ALSOFT_CONF", (scratch / "openal.conf").string()}};
         // In the sanitizer build, leaks suppressed inside the system's libraries would be
         // listed on standard error at exit.
@@ -250,7 +251,7 @@ protected:
     fs::path scratch;
     PrivateXServer xServer;
     fs::path recording;
-    const std::string demo = std::string(DEMO_BINARY_DIR) + "/demo";
+    const std::string demo = std::string(demoBinaryDir()) + "/demo";
 };
 
 TEST_F(DemoEndToEndTest, PlaysTheWholeShowWithItsSoundtrackAndExitsZero)

@@ -2,6 +2,7 @@
 // debuggers, valgrind and supervisors would not follow), and it does not change the environment
 // its children inherit. A user who wants the C library's huge-page allocation sets the tunable
 // before starting it (README).
+#include "support/BuildPaths.h"
 #include "support/ChildProcess.h"
 #include "support/ProgramRun.h"
 #include "support/WindowCloseRequest.h"
@@ -30,7 +31,7 @@ TEST(DemoProcessTest, TheRunningShowIsTheProcessStartedWithTheEnvironmentGiven)
 
     TempDirectory scratch;
     ChildProcess::Options options;
-    options.workingDirectory = DEMO_BINARY_DIR;
+    options.workingDirectory = demoBinaryDir();
     options.setEnvironment = {{"ALSOFT_DRIVERS", "null"}, {"GLIBC_TUNABLES", "glibc.malloc.arena_max=2"}};
     options.stdoutFile = scratch.path / "out.txt";
     options.stderrFile = scratch.path / "err.txt";

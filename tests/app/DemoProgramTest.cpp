@@ -1,4 +1,5 @@
 #include "app/Demo.h"
+#include "support/BuildPaths.h"
 
 #include "support/InstantPacerClock.h"
 #include "support/ProgramRun.h"
@@ -35,7 +36,7 @@ std::string withoutVerticalSyncNote(const std::string& err)
 
 TEST(DemoProgramTest, WithoutDisplayItSaysSoAndExitsOne)
 {
-    const ProgramRun run = runInDirectory(DEMO_BINARY_DIR, "env -u DISPLAY ALSOFT_DRIVERS=null " + demoProgram);
+    const ProgramRun run = runInDirectory(demoBinaryDir(), "env -u DISPLAY ALSOFT_DRIVERS=null " + demoProgram);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_TRUE(contains(run.err, "DISPLAY is not set")) << run.err;
     EXPECT_EQ(run.out, "") << "nothing is started without a display";
@@ -43,7 +44,7 @@ TEST(DemoProgramTest, WithoutDisplayItSaysSoAndExitsOne)
 
 TEST(DemoProgramTest, WithAnUnreachableDisplayItSaysSoAndExitsOne)
 {
-    const ProgramRun run = runInDirectory(DEMO_BINARY_DIR, "DISPLAY=:4321 ALSOFT_DRIVERS=null " + demoProgram);
+    const ProgramRun run = runInDirectory(demoBinaryDir(), "DISPLAY=:4321 ALSOFT_DRIVERS=null " + demoProgram);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_TRUE(contains(run.err, "Cannot open the X display \":4321\"")) << run.err;
 }
@@ -58,7 +59,7 @@ protected:
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
         fs::create_directories(data);
         for (const char* folder : {"src", "res"}) {
-            const fs::path from = fs::path(DEMO_BINARY_DIR) / folder;
+            const fs::path from = fs::path(demoBinaryDir()) / folder;
             if (fs::exists(from))
                 fs::copy(from, data / folder, fs::copy_options::recursive);
         }

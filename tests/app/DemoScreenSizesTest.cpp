@@ -1,6 +1,7 @@
 // The demo on screens without a 1280 x 720 mode: its full-screen window takes the screen's size
 // and shows the show scaled to fit, centred between black bars, instead of in the window's
 // lower-left corner.
+#include "support/BuildPaths.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateXServer.h"
 #include "support/ProgramRun.h"
@@ -39,7 +40,7 @@ ScreenGrab grabTheRunningDemo(const ScreenCase& c, std::string& problem)
     }
     TempDirectory scratch;
     ChildProcess::Options options;
-    options.workingDirectory = DEMO_BINARY_DIR;
+    options.workingDirectory = demoBinaryDir();
     options.setEnvironment = {{"DISPLAY", server.display}, {"ALSOFT_DRIVERS", "null"}};
     options.stdoutFile = scratch.path / "out.txt";
     options.stderrFile = scratch.path / "err.txt";

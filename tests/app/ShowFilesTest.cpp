@@ -2,6 +2,7 @@
 // that list and the studio watches and rebuilds the same one, so every shader file of src/
 // must be in it, once, with the pairs in the order the show builds them.
 #include "app/ShowFiles.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 TEST(ShowFilesTest, EveryShaderFileOfTheShowIsListedOnce)
 {
     std::set<std::string> onDisk;
-    for (const auto& entry : fs::directory_iterator(fs::path(DEMO_SOURCE_DIR) / "src"))
+    for (const auto& entry : fs::directory_iterator(fs::path(demoSourceDir()) / "src"))
         if (entry.path().extension() == ".glsl")
             onDisk.insert("src/" + entry.path().filename().string());
     std::multiset<std::string> listed;

@@ -5,6 +5,7 @@
 #include "app/Timeline.h"
 #include "support/ProgramRun.h"
 #include "synth/Synthesizer.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-const std::filesystem::path sourceDir = DEMO_SOURCE_DIR;
+const std::filesystem::path sourceDir = demoSourceDir();
 
 // NAME -> the rest of its line, as `python3 tools/show_numbers.py` prints them.
 std::map<std::string, std::string> pythonNumbers()

@@ -1,4 +1,5 @@
 #include "app/SoundtrackStartup.h"
+#include "support/BuildPaths.h"
 
 #include "support/ProgramRun.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-const std::string fixtures = std::string(DEMO_SOURCE_DIR) + "/tests/synth/fixtures/";
+const std::string fixtures = std::string(demoSourceDir()) + "/tests/synth/fixtures/";
 
 // What handOver printed on each stream.
 struct Printed {

@@ -3,6 +3,7 @@
 // core", which catches names that later versions reserve ("sample", "buffer", "patch", ...).
 // Drivers differ in what they let pass; a name that some vendor's compiler rejects stops the
 // demo at start-up on that vendor's machines.
+#include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ protected:
 TEST_F(ShaderReferenceCheck, EveryShaderFileCompilesAsWrittenAndUnderVersion450)
 {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(fs::path(DEMO_SOURCE_DIR) / "src"))
+    for (const auto& entry : fs::directory_iterator(fs::path(demoSourceDir()) / "src"))
         if (entry.path().extension() == ".glsl")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());

@@ -1,15 +1,17 @@
-// Every program that the scripts, the tests, the build and the programs themselves call must come
-// from a package that scripts/install-deps.sh installs (or its dependencies, or the base system a
-// minimal Debian has), or the README's commands fail on a fresh machine while passing on a
-// developer's. The calls are found by their names: the words in a command's place (commandWords)
+// Every program that the scripts, the tests, the build and the programs themselves call, and every
+// library the build finds, must come from a package that scripts/install-deps.sh installs (or its
+// dependencies, or the base system a minimal Debian has), or the README's commands fail on a fresh
+// machine while passing on a developer's. The calls are found by their names: the words in a command's place (commandWords)
 // in the scripts and CMake files, and in the string literals of the C++ and Python sources, that
 // name a program on this machine. The package database says which package owns it.
 #include "release/ReleasePackage.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -29,6 +31,28 @@ const std::map<std::string, std::vector<std::string>> calledInTurn = {
     {"cpack", {"file", "dpkg-shlibdeps", "dpkg", "strip"}},  // the Debian generator
     {"xvfb-run", {"Xvfb", "xauth", "mcookie"}},
 };
+
+// What each find_package of the build found, as a file beside the path the CMake cache holds: the
+// package that owns the file is the one the build needs. Threads come with the C library, and the
+// web page's build finds Python 3, a program the test of the programs covers.
+struct FoundLibrary {
+    const char* package;     // the name given to find_package
+    const char* cacheEntry;  // the path CMake found
+    const char* file;        // a file of the package at that path, or "" for the path itself
+};
+const std::vector<FoundLibrary> foundLibraries = {
+    {"SFML", "SFML_DIR", "SFMLConfig.cmake"},
+    {"GLEW", "GLEW_INCLUDE_DIR", "GL/glew.h"},
+    {"OpenGL", "OPENGL_opengl_LIBRARY", ""},
+    {"Eigen3", "Eigen3_DIR", "Eigen3Config.cmake"},
+    {"OpenAL", "OPENAL_INCLUDE_DIR", "al.h"},
+    {"X11", "X11_X11_INCLUDE_PATH", "X11/Xlib.h"},
+    {"X11", "X11_Xfixes_INCLUDE_PATH", "X11/extensions/Xfixes.h"},  // the app tests link Xfixes
+    {"Freetype", "FREETYPE_INCLUDE_DIR_ft2build", "ft2build.h"},
+    {"benchmark", "benchmark_DIR", "benchmarkConfig.cmake"},
+    {"GTest", "GTest_DIR", "GTestConfig.cmake"},
+};
+const std::set<std::string> notLibraries = {"Threads", "Python3"};
 
 const std::vector<fs::path> programFolders = {"/usr/sbin", "/usr/bin", "/sbin", "/bin", "/usr/games"};
 
@@ -114,7 +138,7 @@ std::vector<std::string> commandWords(const fs::path& file)
 // Source file (relative) for each word in a command's place.
 std::map<std::string, std::string> wordsInSources()
 {
-    const fs::path source = DEMO_SOURCE_DIR;
+    const fs::path source = demoSourceDir();
     std::vector<fs::path> files = {source / "CMakeLists.txt"};
     for (const char* folder : {"scripts", ".ci", "tests", "src", "tools", "bench", "fuzz", "packaging"})
         if (fs::is_directory(source / folder))
@@ -173,7 +197,7 @@ std::set<std::string> listedPackages()
 {
     static const std::regex array(R"((\w+)_packages=\(([^)]*)\))");
     static const std::regex name(R"([a-z0-9][a-z0-9+.-]+)");
-    const std::string script = withoutHashComments(readFile(fs::path(DEMO_SOURCE_DIR) / "scripts/install-deps.sh"));
+    const std::string script = withoutHashComments(readFile(fs::path(demoSourceDir()) / "scripts/install-deps.sh"));
     std::set<std::string> packages;
     for (std::sregex_iterator it(script.begin(), script.end(), array), end; it != end; ++it) {
         const std::string list = (*it)[2].str();
@@ -245,6 +269,63 @@ TEST(InstalledProgramsTest, EveryProgramCalledComesFromAPackageThatInstallDepsIn
         EXPECT_FALSE(package.empty()) << program << " (called in " << calledIn << ") belongs to no package";
         EXPECT_TRUE(package.empty() || available.count(package))
             << program << " (called in " << calledIn << ") comes from the package " << package
+            << ", which scripts/install-deps.sh does not install";
+    }
+}
+
+// The value of a path entry in the build's CMake cache, empty when it has none.
+std::string cachedPath(const std::string& cache, const std::string& entry)
+{
+    for (const std::string& line : lines(cache))
+        if (line.rfind(entry + ":", 0) == 0 && line.find('=') != std::string::npos)
+            return line.substr(line.find('=') + 1);
+    return "";
+}
+
+TEST(InstalledProgramsTest, EveryLibraryTheBuildFindsComesFromAPackageThatInstallDepsInstalls)
+{
+    // Every find_package of the CMake files has its line in foundLibraries.
+    static const std::regex findPackage(R"(find_package\((\w+))");
+    const fs::path source = demoSourceDir();
+    for (const auto& entry : fs::recursive_directory_iterator(source))
+        if (entry.path().filename() == "CMakeLists.txt" && entry.path().string().find("/build") == std::string::npos) {
+            const std::string text = withoutHashComments(readFile(entry.path()));
+            for (std::sregex_iterator it(text.begin(), text.end(), findPackage), end; it != end; ++it) {
+                const std::string name = (*it)[1].str();
+                const bool known = notLibraries.count(name) ||
+                    std::any_of(foundLibraries.begin(), foundLibraries.end(),
+                                [&](const FoundLibrary& library) { return library.package == name; });
+                EXPECT_TRUE(known) << "find_package(" << name << ") in " << fs::relative(entry.path(), source).string()
+                                   << " has no line in foundLibraries";
+            }
+        }
+
+    const std::string cache = readFile(fs::path(demoBinaryDir()) / "CMakeCache.txt");
+    ASSERT_FALSE(cache.empty()) << "the build has no CMakeCache.txt";
+    std::map<std::string, const FoundLibrary*> files;
+    for (const FoundLibrary& library : foundLibraries) {
+        const std::string path = cachedPath(cache, library.cacheEntry);
+        if (path.empty() && std::string(library.package) == "benchmark")
+            continue;  // configured without the benchmarks
+        ASSERT_FALSE(path.empty()) << library.cacheEntry << " is not in the CMake cache";
+        const fs::path file = *library.file ? fs::path(path) / library.file : fs::path(path);
+        ASSERT_TRUE(fs::exists(file)) << file << " (of " << library.package << ") does not exist";
+        files[fs::canonical(file).string()] = &library;
+    }
+    std::set<std::string> paths;
+    for (const auto& [file, library] : files)
+        for (const fs::path& path : knownPaths(file))
+            paths.insert(path.string());
+    const std::map<std::string, std::string> owners = owningPackages(paths);
+    const std::set<std::string> available = availablePackages(listedPackages());
+    for (const auto& [file, library] : files) {
+        std::string package;
+        for (const fs::path& path : knownPaths(file))
+            if (package.empty() && owners.count(path.string()))
+                package = owners.at(path.string());
+        EXPECT_FALSE(package.empty()) << file << " (" << library->package << ") belongs to no package";
+        EXPECT_TRUE(package.empty() || available.count(package))
+            << library->package << " was found in " << file << " of the package " << package
             << ", which scripts/install-deps.sh does not install";
     }
 }

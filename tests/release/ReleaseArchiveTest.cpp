@@ -1,6 +1,7 @@
 // The release as a user gets it: the archive CPack makes from `cmake --install`, unpacked into
 // a folder of its own and started from another folder.
 #include "release/ReleasePackage.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,10 @@ protected:
     static void SetUpTestSuite()
     {
         scratch = std::make_unique<TempDirectory>();
-        const ProgramRun packed = makeReleasePackage(scratch->path / "package", "TGZ");
+        const ReleasePackage made = releasePackage(scratch->path / "package", "TGZ");
+        const ProgramRun& packed = made.packing;
         packing = packed.out + packed.err;
-        archive = scratch->path / "package" / (packageName + ".tar.gz");
+        archive = made.folder / (packageName + ".tar.gz");
         fs::create_directories(scratch->path / "unpacked");
         if (packed.exitStatus == 0 && fs::exists(archive))
             runInDirectory(scratch->path / "unpacked", "tar xzf '" + archive.string() + "'");
@@ -54,16 +56,16 @@ TEST_F(ReleaseArchiveTest, UnpacksIntoOneFolderWithTheProgramsBesideTheirFiles)
     ASSERT_TRUE(fs::is_directory(tree)) << "the archive does not unpack into " << packageName;
     // The demo and every program built from tools/, the shader files, the song files, the README.
     std::set<std::string> programs = {"demo"};
-    for (const auto& entry : fs::directory_iterator(fs::path(DEMO_SOURCE_DIR) / "tools"))
+    for (const auto& entry : fs::directory_iterator(fs::path(demoSourceDir()) / "tools"))
         if (entry.path().extension() == ".cpp")
             programs.insert(entry.path().stem().string());
     ASSERT_TRUE(programs.count("demo-capture"));
     std::set<std::string> expected = programs;
     expected.insert({"README.md", "res/korvane.sng", "res/korvane.pat"});
     // The web page goes beside the demo when the build made it (Emscripten installed).
-    if (fs::exists(fs::path(DEMO_BINARY_DIR) / "web/morvanta-2015.html"))
+    if (fs::exists(fs::path(demoBinaryDir()) / "web/morvanta-2015.html"))
         expected.insert("morvanta-2015.html");
-    for (const auto& entry : fs::directory_iterator(fs::path(DEMO_SOURCE_DIR) / "src"))
+    for (const auto& entry : fs::directory_iterator(fs::path(demoSourceDir()) / "src"))
         if (entry.path().extension() == ".glsl")
             expected.insert("src/" + entry.path().filename().string());
 
@@ -86,7 +88,7 @@ TEST_F(ReleaseArchiveTest, TheUnpackedCaptureRendersTheBuildsFrameFromAnotherFol
         elsewhere, "ALSOFT_DRIVERS=null '" + (tree / "demo-capture").string() + "' --png released --frames 3");
     ASSERT_EQ(released.exitStatus, 0) << released.err;
     const fs::path own = scratch->path / "own";
-    const ProgramRun built = runInDirectory(DEMO_BINARY_DIR, "ALSOFT_DRIVERS=null " + captureProgram +
+    const ProgramRun built = runInDirectory(demoBinaryDir(), "ALSOFT_DRIVERS=null " + captureProgram +
                                                                  " --png '" + own.string() + "' --frames 3");
     ASSERT_EQ(built.exitStatus, 0) << built.err;
     const std::string picture = readFile(elsewhere / "released" / "frame-0003.png");

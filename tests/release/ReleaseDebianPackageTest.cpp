@@ -2,6 +2,7 @@
 // gets it: unpacked with dpkg -x into a scratch root, whose programs find their data in the
 // package's data folder there.
 #include "release/ReleasePackage.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,10 @@ protected:
     static void SetUpTestSuite()
     {
         scratch = std::make_unique<TempDirectory>();
-        const ProgramRun packed = makeReleasePackage(scratch->path / "package", "DEB");
+        const ReleasePackage made = releasePackage(scratch->path / "package", "DEB");
+        const ProgramRun& packed = made.packing;
         packing = packed.out + packed.err;
-        package = scratch->path / "package" / packageFile;
+        package = made.folder / packageFile;
         root = scratch->path / "root";
         if (packed.exitStatus == 0 && fs::exists(package))
             runInDirectory(scratch->path, "dpkg -x '" + package.string() + "' '" + root.string() + "'");
@@ -102,12 +104,12 @@ TEST_F(ReleaseDebianPackageTest, LaysOutProgramsDataAndDocumentationTheDebianWay
     for (int size : {32, 48, 64, 128, 256})
         expected.insert("usr/share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
                         "/apps/morvanta-2015.png");
-    for (const auto& entry : fs::directory_iterator(fs::path(DEMO_SOURCE_DIR) / "src"))
+    for (const auto& entry : fs::directory_iterator(fs::path(demoSourceDir()) / "src"))
         if (entry.path().extension() == ".glsl")
             expected.insert((dataFolder / "src" / entry.path().filename()).string());
 
     // The web page lies with the data when the build made it (Emscripten installed).
-    if (fs::exists(fs::path(DEMO_BINARY_DIR) / "web/morvanta-2015.html"))
+    if (fs::exists(fs::path(demoBinaryDir()) / "web/morvanta-2015.html"))
         expected.insert((dataFolder / "morvanta-2015.html").string());
 
     ASSERT_TRUE(fs::is_directory(root)) << "dpkg -x unpacked nothing";
@@ -147,7 +149,7 @@ TEST_F(ReleaseDebianPackageTest, TheUnpackedCaptureRendersTheBuildsFrameFromAnot
         "ALSOFT_DRIVERS=null '" + (root / "usr/games/morvanta-2015-capture").string() + "' --png installed --frames 3");
     ASSERT_EQ(installed.exitStatus, 0) << installed.err;
     const fs::path own = scratch->path / "own";
-    const ProgramRun built = runInDirectory(DEMO_BINARY_DIR, "ALSOFT_DRIVERS=null " + captureProgram + " --png '" +
+    const ProgramRun built = runInDirectory(demoBinaryDir(), "ALSOFT_DRIVERS=null " + captureProgram + " --png '" +
                                                                  own.string() + "' --frames 3");
     ASSERT_EQ(built.exitStatus, 0) << built.err;
     const std::string picture = readFile(elsewhere / "installed" / "frame-0003.png");

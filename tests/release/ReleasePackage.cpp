@@ -1,9 +1,14 @@
 #include "release/ReleasePackage.h"
 
-ProgramRun makeReleasePackage(const std::filesystem::path& folder, const std::string& generator)
+#include <cstdlib>
+#include "support/BuildPaths.h"
+
+ReleasePackage releasePackage(const std::filesystem::path& ownFolder, const std::string& generator)
 {
-    return runInDirectory(DEMO_BINARY_DIR, std::string("'") + DEMO_CPACK_COMMAND + "' -G " + generator + " -B '" +
-                                               folder.string() + "' --config CPackConfig.cmake");
+    if (const char* shared = std::getenv("DEMO_RELEASE_PACKAGES"); shared != nullptr && *shared != '\0')
+        return {shared, {0, "made by the test ReleasePackages.Make", ""}};
+    return {ownFolder, runInDirectory(demoBinaryDir(), std::string("'") + DEMO_CPACK_COMMAND + "' -G " + generator +
+                                                           " -B '" + ownFolder.string() + "' --config CPackConfig.cmake")};
 }
 
 bool contains(const std::string& text, const std::string& part)

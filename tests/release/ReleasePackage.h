@@ -6,8 +6,16 @@
 #include <set>
 #include <string>
 
-// Runs cpack for one generator (TGZ, DEB) on the build into a fresh folder.
-ProgramRun makeReleasePackage(const std::filesystem::path& folder, const std::string& generator);
+// The folder that holds the release package of one generator (TGZ, DEB), and how it was made.
+struct ReleasePackage {
+    std::filesystem::path folder;
+    ProgramRun packing;
+};
+
+// Under ctest the packages are made once for all cases, by the test ReleasePackages.Make, in the
+// folder that DEMO_RELEASE_PACKAGES names. A case run on its own, without it, runs cpack for its
+// generator into `ownFolder`.
+ReleasePackage releasePackage(const std::filesystem::path& ownFolder, const std::string& generator);
 
 bool contains(const std::string& text, const std::string& part);
 

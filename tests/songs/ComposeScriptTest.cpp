@@ -2,6 +2,7 @@
 // tools/compose_korvane.py. These tests keep the committed files and the score from drifting
 // apart, and guard the line length that the song reader can take in one read.
 
+#include "support/BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path sourceDir{DEMO_SOURCE_DIR};
+const fs::path sourceDir{demoSourceDir()};
 
 std::string readFile(const fs::path& path)
 {

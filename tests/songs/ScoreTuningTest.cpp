@@ -9,6 +9,7 @@
 #include "synth/TulkSawOsc.h"
 #include "synth/TulkSquareOsc.h"
 #include "synth/TulkTriOsc.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@
 
 namespace {
 
-const std::string script = std::string(DEMO_SOURCE_DIR) + "/tools/compose_korvane.py";
+const std::string script = std::string(demoSourceDir()) + "/tools/compose_korvane.py";
 constexpr double sampleRate = samplesPerSecond;
 
 struct TableEntry {
@@ -42,7 +43,7 @@ bool havePython()
 
 PitchTable readScriptTable()
 {
-    const ProgramRun run = runInDirectory(DEMO_SOURCE_DIR, "python3 '" + script + "' --pitch-table");
+    const ProgramRun run = runInDirectory(demoSourceDir(), "python3 '" + script + "' --pitch-table");
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     PitchTable table;
     std::istringstream lines(run.out);
@@ -231,7 +232,7 @@ TEST(ScoreTuning, VoicesSoundingTogetherStayClose)
     TempDirectory out;
     ASSERT_FALSE(out.path.empty());
     const ProgramRun run =
-        runInDirectory(DEMO_SOURCE_DIR, "python3 '" + script + "' --out '" + out.path.string() + "'");
+        runInDirectory(demoSourceDir(), "python3 '" + script + "' --out '" + out.path.string() + "'");
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const std::regex report(
         R"(tuning: (\d+) ticks with two or more pitched voices; mean spread ([\d.]+) cents, )"

@@ -1,4 +1,5 @@
 #include "StudioWorkspace.h"
+#include "support/BuildPaths.h"
 
 #include "capture/FrameReader.h"
 #include "studio/FrameTimeline.h"
@@ -37,7 +38,7 @@ TEST(TimelineStripTest, MapsTheWholeShowOntoTheStrip)
 // The Life shader's table: kicks, snares, crashes and section starts of rows 16-47.
 TEST(TimelineStripTest, ReadsTheSyncTableOfTheLifeShader)
 {
-    const std::vector<TimelineMarks::Hit> hits = readSyncHits(DEMO_SOURCE_DIR "/src/VS_Life.glsl");
+    const std::vector<TimelineMarks::Hit> hits = readSyncHits(std::string(demoSourceDir()) + "/src/VS_Life.glsl");
     const auto count = [&](TimelineMarks::Lane lane) {
         return std::count_if(hits.begin(), hits.end(), [&](const TimelineMarks::Hit& hit) { return hit.lane == lane; });
     };

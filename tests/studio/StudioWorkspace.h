@@ -1,6 +1,7 @@
 #pragma once
 
 #include "studio/Studio.h"
+#include "support/BuildPaths.h"
 #include "support/DisplayConnection.h"
 #include "support/ProgramRun.h"
 
@@ -21,7 +22,7 @@ protected:
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "studio tests need an X display: run them under xvfb-run";
         ASSERT_TRUE(holdDisplayConnection());
         namespace fs = std::filesystem;
-        const fs::path source(DEMO_SOURCE_DIR);
+        const fs::path source(demoSourceDir());
         fs::create_directories(files.path / "src");
         fs::create_directories(files.path / "res");
         for (const fs::directory_entry& entry : fs::directory_iterator(source / "src"))

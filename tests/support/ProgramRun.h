@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/BuildPaths.h"
+
 #include <filesystem>
 #include <string>
 
@@ -28,5 +30,5 @@ public:
 };
 
 // Paths of the built programs.
-inline const std::string demoProgram = std::string(DEMO_BINARY_DIR) + "/demo";
-inline const std::string captureProgram = std::string(DEMO_BINARY_DIR) + "/demo-capture";
+inline const std::string demoProgram = std::string(demoBinaryDir()) + "/demo";
+inline const std::string captureProgram = std::string(demoBinaryDir()) + "/demo-capture";

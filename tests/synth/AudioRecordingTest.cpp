@@ -3,6 +3,7 @@
 // tulk-render in a child process, because OpenAL reads its configuration once per process.
 #include "RunProgram.h"
 #include "SongFiles.h"
+#include "support/BuildPaths.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-const std::string kTool = std::string(DEMO_BINARY_DIR) + "/tulk-render";
+const std::string kTool = std::string(demoBinaryDir()) + "/tulk-render";
 
 std::string waveBackendConfig(const std::filesystem::path& wavePath)
 {

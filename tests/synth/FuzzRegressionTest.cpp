@@ -1,6 +1,7 @@
 // Inputs that once broke the song reader or renderer, and the hand-made songs, run through
 // the fuzz target's driver in the ordinary (and the sanitized) test build.
 #include "../../fuzz/SongFuzzInput.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 
 TEST(FuzzRegressions, EveryStoredInputRunsCleanly)
 {
-    const std::filesystem::path folder = std::filesystem::path(DEMO_SOURCE_DIR) / "fuzz" / "regressions";
+    const std::filesystem::path folder = std::filesystem::path(demoSourceDir()) / "fuzz" / "regressions";
     std::size_t inputs = 0;
     std::streambuf* savedOut = std::cout.rdbuf(nullptr);
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -3,6 +3,7 @@
 // check between the two that runs only once a song was read.
 #include "synth/SongRender.h"
 #include "synth/Synthesizer.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-const std::string fixtures = std::string(DEMO_SOURCE_DIR) + "/tests/synth/fixtures/";
+const std::string fixtures = std::string(demoSourceDir()) + "/tests/synth/fixtures/";
 
 struct Outcome {
     bool rendered = false;

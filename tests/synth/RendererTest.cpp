@@ -1,4 +1,5 @@
 #include "SongFiles.h"
+#include "support/BuildPaths.h"
 
 #include "synth/SampleConversion.h"
 #include "synth/TulkSawOsc.h"
@@ -237,7 +238,7 @@ TEST(Renderer, MixOfChannelsAddsInChannelOrderAndWraps)
 
 TEST(Renderer, MatchesTheReferenceRenderingOfAHandMadeSong)
 {
-    const std::string fixtures = std::string(DEMO_SOURCE_DIR) + "/tests/synth/fixtures/";
+    const std::string fixtures = std::string(demoSourceDir()) + "/tests/synth/fixtures/";
     Synthesizer synth;
     synth.loadSong(fixtures + "chords.sng", fixtures + "chords.pat");
     testing::internal::CaptureStdout();
@@ -271,7 +272,7 @@ TEST(Renderer, AnyNumberOfThreadsGivesTheSameSamplesAndMessagesInTheSameOrder)
     patterns += pattern(4, "2 5", "! 0.2\n");
     const std::string song = "1 1 1 1 1\n1 2 1 1 1\n0 1 1 1 1\n1 1 0 1 1\n";
 
-    const std::string fixtures = std::string(DEMO_SOURCE_DIR) + "/tests/synth/fixtures/";
+    const std::string fixtures = std::string(demoSourceDir()) + "/tests/synth/fixtures/";
     std::vector<std::int16_t> oneThreadSamples;
     std::string oneThreadProblems;
     SongFiles files;  // the same paths in every message

@@ -1,4 +1,5 @@
 #include "synth/SongSurprises.h"
+#include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,8 @@ TEST(SongSurprisesTest, SaysWhereFilesRelyOnTheReadersWays)
 
 TEST(SongSurprisesTest, TheShowsOwnSongReliesOnNone)
 {
-    EXPECT_EQ(songSurprises(DEMO_SOURCE_DIR "/res/korvane.sng", DEMO_SOURCE_DIR "/res/korvane.pat"),
+    const std::string songs = std::string(demoSourceDir()) + "/res/";
+    EXPECT_EQ(songSurprises(songs + "korvane.sng", songs + "korvane.pat"),
               std::vector<std::string>{});
 }
 

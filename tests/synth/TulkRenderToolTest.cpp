@@ -1,5 +1,6 @@
 #include "RunProgram.h"
 #include "SongFiles.h"
+#include "support/BuildPaths.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 
@@ -7,8 +8,8 @@
 
 namespace {
 
-const std::string kTool = std::string(DEMO_BINARY_DIR) + "/tulk-render";
-const std::string kFixtures = std::string(DEMO_SOURCE_DIR) + "/tests/synth/fixtures/";
+const std::string kTool = std::string(demoBinaryDir()) + "/tulk-render";
+const std::string kFixtures = std::string(demoSourceDir()) + "/tests/synth/fixtures/";
 
 std::vector<std::int16_t> renderedByLibrary(const std::string& song, const std::string& patterns)
 {

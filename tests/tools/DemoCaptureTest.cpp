@@ -1,3 +1,4 @@
+#include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ bool contains(const std::string& text, const std::string& part)
 
 ProgramRun runCapture(const std::string& arguments)
 {
-    return runInDirectory(DEMO_BINARY_DIR, "ALSOFT_DRIVERS=null " + captureProgram + " " + arguments);
+    return runInDirectory(demoBinaryDir(), "ALSOFT_DRIVERS=null " + captureProgram + " " + arguments);
 }
 
 // Width and height from a PNG file's header chunk.

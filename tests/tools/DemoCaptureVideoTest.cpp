@@ -1,5 +1,6 @@
 // demo-capture's video and soundtrack outputs: the file ffmpeg's own prober and decoder see, and
 // what is left behind when encoding cannot be done.
+#include "support/BuildPaths.h"
 #include "support/ChildProcess.h"
 #include "support/ProgramRun.h"
 
@@ -109,7 +110,7 @@ protected:
         std::vector<std::string> command = {captureProgram};
         command.insert(command.end(), arguments.begin(), arguments.end());
         ChildProcess::Options options;
-        options.workingDirectory = DEMO_BINARY_DIR;
+        options.workingDirectory = demoBinaryDir();
         options.setEnvironment = {{"ALSOFT_DRIVERS", "null"}};
         if (!path.empty())
             options.setEnvironment.emplace_back("PATH", path);
@@ -203,8 +204,8 @@ TEST_F(DemoCaptureVideoTest, WaveIsTheSongAsTulkRenderWritesIt)
     const fs::path wave = outputs() / "soundtrack.wav";
     ASSERT_EQ(runCapture({"--wav", wave.string()}), 0) << err;
     const fs::path reference = scratch / "reference.wav";
-    ASSERT_EQ(std::system((std::string(DEMO_BINARY_DIR) + "/tulk-render " + DEMO_BINARY_DIR + "/res/korvane.sng " +
-                           DEMO_BINARY_DIR + "/res/korvane.pat " + reference.string() + " >/dev/null")
+    ASSERT_EQ(std::system((std::string(demoBinaryDir()) + "/tulk-render " + demoBinaryDir() + "/res/korvane.sng " +
+                           demoBinaryDir() + "/res/korvane.pat " + reference.string() + " >/dev/null")
                               .c_str()),
               0);
     const std::string written = readFile(wave);

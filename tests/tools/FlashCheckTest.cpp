@@ -1,4 +1,5 @@
 // flash-check as a user runs it on frames piped in from a video.
+#include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 
 namespace {
 
-const std::string flashCheck = std::string(DEMO_BINARY_DIR) + "/flash-check";
+const std::string flashCheck = std::string(demoBinaryDir()) + "/flash-check";
 
 bool contains(const std::string& text, const std::string& part)
 {
