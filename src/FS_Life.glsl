@@ -14,15 +14,20 @@
 // the picture as cells, whatever its alpha (its bright parts become Life soup, its dark space
 // gets gliders).
 //
-// The colours follow the music. Generation g is shown on frame 801 + g, and frame n is shown at
-// sample n * 882 of the song, so every generation knows the song row and tick it is seen at;
-// the drum hits and section starts come from the sync table below. The kick makes live cells
-// flare and the dark grid breathe, the snare fans the embers, and a crash or a section start
-// sends a wave of cold light out from the middle. Only colours follow it, never which cells
+// The colours follow the music: the beat of the generation comes from the vertex stage, which
+// reads it from the sync table of the song's drum hits and section starts. The kick makes live
+// cells flare and the dark grid breathe, the snare fans the embers, and a crash or a section
+// start sends a wave of cold light out from the middle. Only colours follow it, never which cells
 // live. The dark parts carry most of the pulse: there it shows most and changes the relative
 // luminance least, so the pictures pulse without flashing.
 
 uniform sampler2D gameTexture;
+
+// The beat of this generation, from the vertex stage.
+flat in float kick;                // 1 on the frame a kick sounds, easing back after
+flat in float snare;
+flat in int crashFrames;           // since the latest crash, -1 for none in the last two rows
+flat in int sectionFrames;         // the same for the latest section start
 
 layout(location = 0) out vec4 cell;
 
@@ -36,61 +41,8 @@ const uint QUIET_AGE = 16u;        // a neighbourhood this still is re-seeded ..
 const uint RESEED_PERIOD = 8u;     // ... on every generation that is 1 modulo this
 const uint GLIDER_TILES = 255u;    // out of 256 8 x 8 tiles of a quiet area get a glider
 
-// sync table begin: written by tools/compose_korvane.py from the score; do not edit
-// Song rows 16-47, which frames 801-2400 show (frame n at sample n * 882).
-// A row is 16 ticks of 2756 samples; per row one mask per lane, bit t set where a hit
-// begins on tick t. Lanes: kick, snare, crash, section start.
-const int FIRST_LIFE_FRAME = 801;  // the frame that shows generation 0
-const int SAMPLES_PER_FRAME = 882; // 44100 samples a second, 50 frames a second
-const int TICKS_PER_ROW = 16;
-const int SAMPLES_PER_TICK = 2756;
-const int SYNC_FIRST_ROW = 16;
-const int SYNC_ROWS = 32;
-const uvec4 SYNC_TABLE[SYNC_ROWS] = uvec4[](
-    uvec4(0x0441u, 0x0100u, 0x0001u, 0x0001u),  // 16 F#m x.....x...x..... ........x....... x............... | scene 2: Life, the drop
-    uvec4(0x0401u, 0x0100u, 0x0000u, 0x0000u),  // 17 D   x.........x..... ........x....... ................
-    uvec4(0x0441u, 0x0100u, 0x0000u, 0x0000u),  // 18 A   x.....x...x..... ........x....... ................
-    uvec4(0x0401u, 0x0100u, 0x0000u, 0x0000u),  // 19 E   x.........x..... ........x....... ................
-    uvec4(0x0441u, 0x0100u, 0x0000u, 0x0000u),  // 20 F#m x.....x...x..... ........x....... ................
-    uvec4(0x0401u, 0x0100u, 0x0000u, 0x0000u),  // 21 D   x.........x..... ........x....... ................
-    uvec4(0x0441u, 0x0100u, 0x0000u, 0x0000u),  // 22 A   x.....x...x..... ........x....... ................
-    uvec4(0x0401u, 0x0100u, 0x0000u, 0x0000u),  // 23 E   x.........x..... ........x....... ................
-    uvec4(0x0441u, 0x0100u, 0x0000u, 0x0001u),  // 24 D   x.....x...x..... ........x....... ................ | second phrase
-    uvec4(0x0401u, 0x0100u, 0x0000u, 0x0000u),  // 25 E   x.........x..... ........x....... ................
-    uvec4(0x0441u, 0x0100u, 0x0000u, 0x0000u),  // 26 C#m x.....x...x..... ........x....... ................
-    uvec4(0x0401u, 0x0100u, 0x0000u, 0x0000u),  // 27 F#m x.........x..... ........x....... ................
-    uvec4(0x0441u, 0x0100u, 0x0000u, 0x0000u),  // 28 D   x.....x...x..... ........x....... ................
-    uvec4(0x0401u, 0x0100u, 0x0000u, 0x0000u),  // 29 E   x.........x..... ........x....... ................
-    uvec4(0x0441u, 0x5100u, 0x0000u, 0x0000u),  // 30 C#  x.....x...x..... ........x...x.x. ................
-    uvec4(0x1541u, 0x1510u, 0x0000u, 0x0001u),  // 31 C#  x.....x.x.x.x... ....x...x.x.x... ................ | fill
-    uvec4(0x0141u, 0x0100u, 0x0001u, 0x0001u),  // 32 F#m x.....x.x....... ........x....... x............... | scene 3: torus, the climax
-    uvec4(0x0141u, 0x0100u, 0x0000u, 0x0000u),  // 33 D   x.....x.x....... ........x....... ................
-    uvec4(0x0141u, 0x0100u, 0x0000u, 0x0000u),  // 34 A   x.....x.x....... ........x....... ................
-    uvec4(0x0141u, 0x5100u, 0x0000u, 0x0000u),  // 35 E   x.....x.x....... ........x...x.x. ................
-    uvec4(0x0141u, 0x0100u, 0x0000u, 0x0000u),  // 36 F#m x.....x.x....... ........x....... ................
-    uvec4(0x0141u, 0x0100u, 0x0000u, 0x0000u),  // 37 D   x.....x.x....... ........x....... ................
-    uvec4(0x0141u, 0x0100u, 0x0000u, 0x0000u),  // 38 A   x.....x.x....... ........x....... ................
-    uvec4(0x0141u, 0x5100u, 0x0000u, 0x0000u),  // 39 E   x.....x.x....... ........x...x.x. ................
-    uvec4(0x0141u, 0x0100u, 0x0000u, 0x0001u),  // 40 Bm  x.....x.x....... ........x....... ................ | climax phrase
-    uvec4(0x0141u, 0x0100u, 0x0000u, 0x0000u),  // 41 F#m x.....x.x....... ........x....... ................
-    uvec4(0x0141u, 0x0100u, 0x0000u, 0x0000u),  // 42 D   x.....x.x....... ........x....... ................
-    uvec4(0x0141u, 0x5100u, 0x0000u, 0x0000u),  // 43 E   x.....x.x....... ........x...x.x. ................
-    uvec4(0x0141u, 0x0100u, 0x0000u, 0x0000u),  // 44 D   x.....x.x....... ........x....... ................
-    uvec4(0x0141u, 0x0100u, 0x0000u, 0x0000u),  // 45 E   x.....x.x....... ........x....... ................
-    uvec4(0x0141u, 0x0100u, 0x0000u, 0x0000u),  // 46 C#  x.....x.x....... ........x....... ................
-    uvec4(0x0001u, 0x0000u, 0x0001u, 0x0001u)   // 47 F#m x............... ................ x............... | last chord, released to silence
-);
-// sync table end
-
-const int KICK = 0;
-const int SNARE = 1;
-const int CRASH = 2;
-const int SECTION_START = 3;
-
-const float KICK_FADE = 2.2;       // frames for a flare to fall to 1/e
 const float KICK_FLARE = 0.6;      // how far a live cell turns towards white-hot on the kick
 const float KICK_LIFT = 0.45;      // and how much lighter the dead cells' base grows
-const float SNARE_FADE = 3.0;
 const float WASH_CROSSING = 14.0;  // frames for the wave to go from the middle to the corners
 const float WASH_FADE = 22.0;      // frames for the wave's light to fall to 1/e where it passed
 const float SECTION_WASH = 0.6;    // a section start without a crash sends a fainter wave
@@ -123,47 +75,6 @@ float brightness(vec4 texel)
     return max(c.r, max(c.g, c.b));
 }
 
-// The beat as frame `frame` hears it: each pulse is 1 on the frame on screen when its hit
-// sounds (the hit at sample s sounds while frame s / 882 is shown) and eases back after.
-struct Pulse {
-    float kick;
-    float snare;
-    int crashFrames;    // frames since the latest crash, -1 for none in the last two rows
-    int sectionFrames;  // the same for the latest section start
-};
-
-// Frames since the latest hit of `lane` that sounds while `frame` or one before it is shown, or
-// -1 when there was none in the last `lookback` ticks. Rows outside the table have no hits.
-int framesSinceHit(int frame, int lane, int lookback)
-{
-    int lastTick = (frame * SAMPLES_PER_FRAME + SAMPLES_PER_FRAME - 1) / SAMPLES_PER_TICK;
-    for (int back = 0; back < lookback; ++back) {
-        int tick = lastTick - back;
-        int row = tick / TICKS_PER_ROW - SYNC_FIRST_ROW;
-        if (row < 0)
-            break;
-        if (row < SYNC_ROWS && ((SYNC_TABLE[row][lane] >> uint(tick % TICKS_PER_ROW)) & 1u) != 0u)
-            return frame - tick * SAMPLES_PER_TICK / SAMPLES_PER_FRAME;
-    }
-    return -1;
-}
-
-float fading(int since, float fade)
-{
-    return since < 0 ? 0.0 : exp(-float(since) / fade);
-}
-
-Pulse pulseAt(uint generation)
-{
-    int frame = FIRST_LIFE_FRAME + int(generation);
-    Pulse pulse;
-    pulse.kick = fading(framesSinceHit(frame, KICK, TICKS_PER_ROW), KICK_FADE);
-    pulse.snare = fading(framesSinceHit(frame, SNARE, TICKS_PER_ROW), SNARE_FADE);
-    pulse.crashFrames = framesSinceHit(frame, CRASH, 2 * TICKS_PER_ROW);
-    pulse.sectionFrames = framesSinceHit(frame, SECTION_START, 2 * TICKS_PER_ROW);
-    return pulse;
-}
-
 // The light of a wave that set out `since` frames ago, where it stands `delay` frames out.
 float wave(int since, float delay)
 {
@@ -171,7 +82,7 @@ float wave(int since, float delay)
     return since < 0 || sinceHere < 0.0 ? 0.0 : exp(-sinceHere / WASH_FADE);
 }
 
-vec3 cellColour(bool alive, uint age, ivec2 p, Pulse pulse)
+vec3 cellColour(bool alive, uint age, ivec2 p)
 {
     // Dead cells: a cool base, lighter towards the middle of the grid and darkest on its edge
     // rows and columns, so that every face of the torus reads as a tile of its own.
@@ -179,29 +90,29 @@ vec3 cellColour(bool alive, uint age, ivec2 p, Pulse pulse)
     float middle = 1.0 - dot(q, q) * 2.2;
     float rim = max(abs(q.x), abs(q.y)) > 0.47 ? 0.4 : 1.0;
     vec3 base = mix(vec3(0.012, 0.025, 0.06), vec3(0.055, 0.11, 0.21), middle) * rim;
-    base *= 1.0 + KICK_LIFT * pulse.kick;
+    base *= 1.0 + KICK_LIFT * kick;
     // The wave reaches a cell as it spreads from the middle (the cells by the middle at once)
     // and leaves it lit, fading.
     float delay = floor(WASH_CROSSING * length(q) * 1.41421356);
-    float wash = max(wave(pulse.crashFrames, delay), SECTION_WASH * wave(pulse.sectionFrames, delay));
+    float wash = max(wave(crashFrames, delay), SECTION_WASH * wave(sectionFrames, delay));
     base += wash * vec3(0.06, 0.15, 0.34);
     float a = float(age);
     if (alive) {
         // White-hot when born, cooling to amber; cells that sit still glow a deep orange.
         vec3 young = mix(vec3(1.0, 0.96, 0.82), vec3(1.0, 0.72, 0.28), min(a / 5.0, 1.0));
         vec3 colour = mix(young, vec3(0.95, 0.4, 0.08), smoothstep(6.0, 40.0, a));
-        return mix(colour, vec3(1.0, 0.97, 0.9), KICK_FLARE * pulse.kick);
+        return mix(colour, vec3(1.0, 0.97, 0.9), KICK_FLARE * kick);
     }
     // The dead leave an ember that cools through violet into the base; the snare fans it
     // brighter and pinker.
-    vec3 ember = mix(vec3(0.6, 0.12, 0.42), vec3(0.9, 0.3, 0.62), pulse.snare);
+    vec3 ember = mix(vec3(0.6, 0.12, 0.42), vec3(0.9, 0.3, 0.62), snare);
     return mix(base, ember, exp(-0.4 * a) * 0.85);
 }
 
 vec4 encode(bool alive, uint age, uint generation, ivec2 p)
 {
     uint code = generation * 512u + (alive ? 256u : 0u) + min(age, MAX_AGE);
-    return vec4(cellColour(alive, age, p, pulseAt(generation)), STATE_MARK + float(code));
+    return vec4(cellColour(alive, age, p), STATE_MARK + float(code));
 }
 
 // Gliders on a lattice of 8 x 8 tiles shifted by the generation; each tile gets one glider or

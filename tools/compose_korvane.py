@@ -24,7 +24,7 @@ Every voice plays flat by its own rule (see "Pitch as the oscillators play it" b
 score picks keys, octaves and voicings where voices that sound together err alike. After
 writing, the script reports how far apart they are (tuning_figure).
 
-It also writes the sync table of src/FS_Life.glsl (see sync_table): the drum hits and section
+It also writes the sync table of src/VS_Life.glsl (see sync_table): the drum hits and section
 starts that the pictures of scenes 2 and 3 follow.
 
 Usage: compose_korvane.py [--out DIR] [--shaders DIR]
@@ -768,14 +768,14 @@ def _pattern_key(cells, inst):
 
 # ---------------------------------------------------------------------------------------
 # The sync table: the drum hits and section starts that the pictures of scenes 2 and 3
-# follow. The Life shader knows which frame it draws from its cells' generation, and so the
-# sample it is shown at; it reads the hits from this table, written between two marker lines.
+# follow. The Life vertex shader knows which frame it draws from the grid's generation, and so
+# the sample it is shown at; it reads the hits from this table, written between two marker lines.
 
 SAMPLES_PER_ROW = TICKS_PER_ROW * SAMPLES_PER_TICK
 SYNC_FRAMES = (SCENE_FRAMES[1][0], SCENE_FRAMES[2][1])    # the frames of scenes 2 and 3
 # Each lane: its name, its channel and the kit instruments whose note-ons are its hits.
 SYNC_LANES = (('kick', 2, ('k', 'kl')), ('snare', 3, ('s',)), ('crash', 3, ('c', 'cf')))
-SYNC_SHADER = 'FS_Life.glsl'
+SYNC_SHADER = 'VS_Life.glsl'
 SYNC_BEGIN = '// sync table begin: written by tools/compose_korvane.py from the score; do not edit'
 SYNC_END = '// sync table end'
 

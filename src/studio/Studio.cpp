@@ -588,7 +588,7 @@ void Studio::refreshMarks()
     marks.rowFrames.clear();
     for (int row = 0; row <= music.rowCount(); ++row)
         marks.rowFrames.push_back(music.firstFrameOfRow(row));
-    marks.hits = readSyncHits(shaders.pairs()[lifePair].fragmentPath);
+    marks.hits = readSyncHits(shaders.pairs()[lifePair].vertexPath);
     ++marksVersion;
     redrawWanted = true;
 }

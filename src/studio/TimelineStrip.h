@@ -14,11 +14,11 @@ struct TimelineMarks {
     std::vector<Hit> hits;
 };
 
-// The hits of the sync table in the Life shader's source (between its "sync table begin" and
-// "sync table end" lines: SAMPLES_PER_TICK, SYNC_FIRST_ROW and one uvec4 of tick masks per row,
-// lanes kick, snare, crash, section start), as frames: a hit on tick t of row r is at sample
-// (16 r + t) * SAMPLES_PER_TICK, shown from the first frame at or after it. A file without a
-// readable table gives none.
+// The hits of the sync table in the Life vertex shader's source (between its "sync table
+// begin" and "sync table end" lines: SAMPLES_PER_TICK, SYNC_FIRST_ROW and one uvec4 of tick
+// masks per row, lanes kick, snare, crash, section start), as frames: a hit on tick t of row r
+// is at sample (16 r + t) * SAMPLES_PER_TICK, shown from the first frame at or after it. A file
+// without a readable table gives none.
 std::vector<TimelineMarks::Hit> readSyncHits(const std::string& lifeShaderPath);
 
 // The strip along the bottom of the studio's window that shows the whole show, and the mapping

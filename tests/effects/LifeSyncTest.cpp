@@ -1,8 +1,8 @@
-// The Life colours follow the music: FS_Life.glsl reads the drum hits of its sync table and
-// the frame it is shown on from its cells' generation (frame 801 + generation, shown at sample
-// frame * 882). These tests step hand-made grids at chosen generations and watch the colours
-// of three cells, at both ends of scenes 2 and 3, against hit frames worked out here from the
-// table with the true sample positions.
+// The Life colours follow the music: VS_Life.glsl reads the drum hits of its sync table and
+// the frame it is shown on from the grid's generation (frame 801 + generation, shown at sample
+// frame * 882), and FS_Life.glsl colours the cells with that beat. These tests step hand-made
+// grids at chosen generations and watch the colours of three cells, at both ends of scenes 2
+// and 3, against hit frames worked out here from the table with the true sample positions.
 #include "app/FullscreenQuad.h"
 #include "app/ShowNumbers.h"
 #include "effects/LifeSimulation.h"
@@ -195,7 +195,7 @@ protected:
 
 TEST_F(LifeSyncTest, TheSyncTableCoversTheSongRowsOfScenes2And3)
 {
-    const SyncTable table = readSyncTable("src/FS_Life.glsl");
+    const SyncTable table = readSyncTable("src/VS_Life.glsl");
     // Frame 801 is shown at sample 706482, in row 16; frame 2400 at 2116800, past the song's
     // last row, 47.
     EXPECT_EQ(table.firstRow, 16);
@@ -208,7 +208,7 @@ TEST_F(LifeSyncTest, TheSyncTableCoversTheSongRowsOfScenes2And3)
 // last at 2350.
 TEST_F(LifeSyncTest, ColoursAnswerTheHitsOnTheFramesTheySoundOnAtBothEndsOfScenes2And3)
 {
-    const SyncTable table = readSyncTable("src/FS_Life.glsl");
+    const SyncTable table = readSyncTable("src/VS_Life.glsl");
     ASSERT_EQ(table.rows.size(), 32u);
     const std::set<int> waves = hitFrames(table, {crash, sectionStart});
     EXPECT_TRUE(waves.count(799) && waves.count(1599) && waves.count(2349));
@@ -262,7 +262,7 @@ TEST_F(LifeSyncTest, AKickFlareEasesBackOverAFewFrames)
 // over the frames after.
 TEST_F(LifeSyncTest, ASectionStartWithoutACrashLightsTheDeadWithAWave)
 {
-    std::string withoutSections = readFile("src/FS_Life.glsl");
+    std::string withoutSections = readFile("src/VS_Life.glsl");
     const int rows[] = {24, 31, 40};
     for (int row : rows) {
         // The table's line of the row ends its entry with the section-start lane.
@@ -272,8 +272,8 @@ TEST_F(LifeSyncTest, ASectionStartWithoutACrashLightsTheDeadWithAWave)
         withoutSections.replace(at, 7, "0x0000u");
     }
     TempDirectory scratch;
-    std::ofstream(scratch.path / "FS_Life.glsl") << withoutSections;
-    LifeSimulation noSectionStarts{"src/VS_Life.glsl", (scratch.path / "FS_Life.glsl").string(),
+    std::ofstream(scratch.path / "VS_Life.glsl") << withoutSections;
+    LifeSimulation noSectionStarts{(scratch.path / "VS_Life.glsl").string(), "src/FS_Life.glsl",
                                    "src/VS_LifeShade.glsl", "src/FS_LifeShade.glsl"};
 
     for (int row : rows) {
@@ -297,7 +297,7 @@ TEST_F(LifeSyncTest, ASectionStartWithoutACrashLightsTheDeadWithAWave)
 // itself alone.
 TEST_F(LifeSyncTest, TheTablesDrumHitsAreTheNoteOnsOfTheSongFiles)
 {
-    const SyncTable table = readSyncTable("src/FS_Life.glsl");
+    const SyncTable table = readSyncTable("src/VS_Life.glsl");
     Synthesizer song;
     song.problems.out = nullptr;
     song.loadSong("res/korvane.sng", "res/korvane.pat");

@@ -1,4 +1,4 @@
-// The song files and the sync table of FS_Life.glsl are generated from the score in
+// The song files and the sync table of VS_Life.glsl are generated from the score in
 // tools/compose_korvane.py. These tests keep the committed files and the score from drifting
 // apart, and guard the line length that the song reader can take in one read.
 
@@ -47,7 +47,7 @@ public:
 };
 
 const char* const songFiles[] = {"korvane.sng", "korvane.pat"};
-const char* const syncShader = "FS_Life.glsl";
+const char* const syncShader = "VS_Life.glsl";
 const std::string syncBegin = "// sync table begin: written by tools/compose_korvane.py from the score; do not edit\n";
 const std::string syncEnd = "// sync table end\n";
 

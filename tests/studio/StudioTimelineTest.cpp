@@ -38,7 +38,7 @@ TEST(TimelineStripTest, MapsTheWholeShowOntoTheStrip)
 // The Life shader's table: kicks, snares, crashes and section starts of rows 16-47.
 TEST(TimelineStripTest, ReadsTheSyncTableOfTheLifeShader)
 {
-    const std::vector<TimelineMarks::Hit> hits = readSyncHits(std::string(demoSourceDir()) + "/src/FS_Life.glsl");
+    const std::vector<TimelineMarks::Hit> hits = readSyncHits(std::string(demoSourceDir()) + "/src/VS_Life.glsl");
     const auto count = [&](TimelineMarks::Lane lane) {
         return std::count_if(hits.begin(), hits.end(), [&](const TimelineMarks::Hit& hit) { return hit.lane == lane; });
     };
@@ -47,7 +47,7 @@ TEST(TimelineStripTest, ReadsTheSyncTableOfTheLifeShader)
     ASSERT_FALSE(hits.empty());
     // Row 16, tick 0: sample 16 * 16 * 2756, first shown on frame 800.
     EXPECT_EQ(hits.front().frame, 800);
-    EXPECT_TRUE(readSyncHits("/nonexistent/FS_Life.glsl").empty());
+    EXPECT_TRUE(readSyncHits("/nonexistent/VS_Life.glsl").empty());
 }
 
 using StudioTimelineTest = StudioWorkspace;
@@ -82,6 +82,31 @@ TEST_F(StudioTimelineTest, TheMouseScrubsAndDragsALoopRangeOnTheStrip)
 
     studio.execute(StudioCommand::ClearLoopRange);
     EXPECT_EQ(studio.loopRange(), (Transport::Range{1601, 2400}));  // the scene of frame ~2000
+}
+
+// The strip's hits come from the file the Life program reads its table from, and follow an edit
+// of it: here the crash that opens row 32 is taken out.
+TEST_F(StudioTimelineTest, TheStripsHitsFollowAnEditOfTheSyncTable)
+{
+    Studio studio(pausedAt(1000), testClock());
+    const auto crashes = [&] {
+        const std::vector<TimelineMarks::Hit>& hits = studio.timelineMarks().hits;
+        return std::count_if(hits.begin(), hits.end(),
+                             [](const TimelineMarks::Hit& hit) { return hit.lane == TimelineMarks::Lane::Crash; });
+    };
+    EXPECT_EQ(crashes(), 3);
+
+    std::string edited = original("src/VS_Life.glsl");
+    const std::string rowEntryEnd = "0x0001u, 0x0001u),  // 32 ";  // crash, section start
+    const std::size_t at = edited.find(rowEntryEnd);
+    ASSERT_NE(at, std::string::npos) << "no crash in row 32 of the table";
+    edited.replace(at, 7, "0x0000u");
+    testing::internal::CaptureStdout();
+    write("src/VS_Life.glsl", edited);
+    after(Studio::settleTime, studio);
+    const std::string reloaded = testing::internal::GetCapturedStdout();
+    EXPECT_NE(reloaded.find("rebuilt the"), std::string::npos) << reloaded;
+    EXPECT_EQ(crashes(), 2);
 }
 
 TEST_F(StudioTimelineTest, KeysWheelAndTypedPositionsMove)
