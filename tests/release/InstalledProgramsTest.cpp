@@ -282,23 +282,37 @@ std::string cachedPath(const std::string& cache, const std::string& entry)
     return "";
 }
 
+// The project's own CMake files: not those of build folders, hidden folders or the web tests' Node
+// modules.
+std::vector<fs::path> projectCMakeFiles(const fs::path& source)
+{
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory() && (name.rfind("build", 0) == 0 || name == "node_modules" || name[0] == '.'))
+            it.disable_recursion_pending();
+        else if (name == "CMakeLists.txt")
+            files.push_back(it->path());
+    }
+    return files;
+}
+
 TEST(InstalledProgramsTest, EveryLibraryTheBuildFindsComesFromAPackageThatInstallDepsInstalls)
 {
     // Every find_package of the CMake files has its line in foundLibraries.
     static const std::regex findPackage(R"(find_package\((\w+))");
     const fs::path source = demoSourceDir();
-    for (const auto& entry : fs::recursive_directory_iterator(source))
-        if (entry.path().filename() == "CMakeLists.txt" && entry.path().string().find("/build") == std::string::npos) {
-            const std::string text = withoutHashComments(readFile(entry.path()));
-            for (std::sregex_iterator it(text.begin(), text.end(), findPackage), end; it != end; ++it) {
-                const std::string name = (*it)[1].str();
-                const bool known = notLibraries.count(name) ||
-                    std::any_of(foundLibraries.begin(), foundLibraries.end(),
-                                [&](const FoundLibrary& library) { return library.package == name; });
-                EXPECT_TRUE(known) << "find_package(" << name << ") in " << fs::relative(entry.path(), source).string()
-                                   << " has no line in foundLibraries";
-            }
+    for (const fs::path& file : projectCMakeFiles(source)) {
+        const std::string text = withoutHashComments(readFile(file));
+        for (std::sregex_iterator found(text.begin(), text.end(), findPackage), end; found != end; ++found) {
+            const std::string package = (*found)[1].str();
+            const bool known = notLibraries.count(package) ||
+                std::any_of(foundLibraries.begin(), foundLibraries.end(),
+                            [&](const FoundLibrary& library) { return library.package == package; });
+            EXPECT_TRUE(known) << "find_package(" << package << ") in " << fs::relative(file, source).string()
+                               << " has no line in foundLibraries";
         }
+    }
 
     const std::string cache = readFile(fs::path(demoBinaryDir()) / "CMakeCache.txt");
     ASSERT_FALSE(cache.empty()) << "the build has no CMakeCache.txt";
