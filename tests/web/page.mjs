@@ -5,6 +5,23 @@
 
 import { launch, openPage, pageUrl, fail } from './browser.mjs';
 
+// The time the music is started at, for many a moment of the click: the browser must find a whole
+// sample in it (its time times the rate), or it plays the song interpolated between its samples.
+async function musicStartsOnAWholeSample(page) {
+    const wrong = await page.evaluate(() => {
+        const found = [];
+        for (let i = 0; i < 20000 && found.length < 5; ++i) {
+            const now = i * 0.0123457;
+            const start = Morvanta.musicStartAfter(now);
+            if (!Number.isInteger(start * 44100) || start < now + 0.1 || start > now + 0.1 + 0.01)
+                found.push(`clicked at ${now} s: music starts at ${start} s, sample ${start * 44100}`);
+        }
+        return found;
+    });
+    if (wrong.length)
+        fail(`the music does not start on a whole sample:\n${wrong.join('\n')}`);
+}
+
 async function clickToStart() {
     const browser = await launch({ autoplay: false });
     try {
@@ -14,6 +31,7 @@ async function clickToStart() {
             fail(`no click-to-start screen (screen: ${offer})`);
         if (await page.evaluate(() => Morvanta.audioState()) !== 'none')
             fail('the page made an audio context before the click');
+        await musicStartsOnAWholeSample(page);
         await page.click('#screen');
         await page.waitForFunction(() => Morvanta.state === 'playing' && Morvanta.audioState() === 'running',
                                    { timeout: 10000 });
