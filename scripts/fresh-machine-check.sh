@@ -47,8 +47,17 @@ done
 # another.
 mount --bind /tmp "$system/tmp" && mounted+=("$system/tmp")
 
+# The chroot shares this machine's network, and with it the certificate authorities this machine
+# trusts there (a network whose proxy signs TLS itself needs its own): Node, and so npm, reads
+# them from NODE_EXTRA_CA_CERTS where this machine sets it.
+extra_certificates=()
+if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$NODE_EXTRA_CA_CERTS" ]; then
+  cp "$NODE_EXTRA_CA_CERTS" "$system/etc/this-machines-ca-certificates.crt"
+  extra_certificates=(NODE_EXTRA_CA_CERTS=/etc/this-machines-ca-certificates.crt)
+fi
+
 in_chroot() {
-  chroot "$system" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
+  chroot "$system" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" "${extra_certificates[@]}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin /bin/bash -c "cd /root/morvanta && $1"
 }
 # Last, as a user of the package would: packed from that build, installed with apt-get, and

@@ -45,8 +45,10 @@ case "$set_name" in
   fresh) packages=("${fresh_packages[@]}") ;;
   *) echo "install-deps.sh: unknown set \"$set_name\" (run, record, fuzz, fresh or all)" >&2; exit 2 ;;
 esac
-# npm comes with some Node builds and is a package of its own in Debian's.
-[ "$set_name" = all ] && ! command -v npm >/dev/null 2>&1 && packages+=(npm)
+# npm comes with some Node builds and is a package of its own in Debian's: installed where
+# missing.
+npm_packages=(npm)
+[ "$set_name" = all ] && ! command -v npm >/dev/null 2>&1 && packages+=("${npm_packages[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

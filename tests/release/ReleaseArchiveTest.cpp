@@ -62,8 +62,8 @@ TEST_F(ReleaseArchiveTest, UnpacksIntoOneFolderWithTheProgramsBesideTheirFiles)
     ASSERT_TRUE(programs.count("demo-capture"));
     std::set<std::string> expected = programs;
     expected.insert({"README.md", "res/korvane.sng", "res/korvane.pat"});
-    // The web page goes beside the demo when the build made it (Emscripten installed).
-    if (fs::exists(fs::path(demoBinaryDir()) / "web/morvanta-2015.html"))
+    // The web page goes beside the demo when the build makes it (Emscripten installed) and made it.
+    if (DEMO_RELEASE_WITH_WEB_PAGE && fs::exists(fs::path(demoBinaryDir()) / "web/morvanta-2015.html"))
         expected.insert("morvanta-2015.html");
     for (const auto& entry : fs::directory_iterator(fs::path(demoSourceDir()) / "src"))
         if (entry.path().extension() == ".glsl")

@@ -108,8 +108,8 @@ TEST_F(ReleaseDebianPackageTest, LaysOutProgramsDataAndDocumentationTheDebianWay
         if (entry.path().extension() == ".glsl")
             expected.insert((dataFolder / "src" / entry.path().filename()).string());
 
-    // The web page lies with the data when the build made it (Emscripten installed).
-    if (fs::exists(fs::path(demoBinaryDir()) / "web/morvanta-2015.html"))
+    // The web page lies with the data when the build makes it (Emscripten installed) and made it.
+    if (DEMO_RELEASE_WITH_WEB_PAGE && fs::exists(fs::path(demoBinaryDir()) / "web/morvanta-2015.html"))
         expected.insert((dataFolder / "morvanta-2015.html").string());
 
     ASSERT_TRUE(fs::is_directory(root)) << "dpkg -x unpacked nothing";
@@ -132,8 +132,11 @@ TEST_F(ReleaseDebianPackageTest, TheMenuEntryIsValidAndStartsAnInstalledProgramW
 
     const std::string entry = readFile(entryFile);
     EXPECT_EQ(desktopValue(entry, "Name"), "Morvanta 2015");
-    const std::string command = desktopValue(entry, "Exec");
-    EXPECT_TRUE(!command.empty() && fs::exists(root / "usr/games" / command)) << "Exec=" << command;
+    // By its full path: /usr/games is on the PATH of users' sessions but not on root's.
+    const fs::path command = desktopValue(entry, "Exec");
+    EXPECT_TRUE(command.is_absolute() && command.parent_path() == "/usr/games" &&
+                fs::exists(root / command.relative_path()))
+        << "Exec=" << command.string();
     const std::string icon = desktopValue(entry, "Icon");
     EXPECT_TRUE(!icon.empty() && fs::exists(root / "usr/share/icons/hicolor/48x48/apps" / (icon + ".png")))
         << "Icon=" << icon;
