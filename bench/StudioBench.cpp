@@ -6,15 +6,23 @@
 // BM_SeekToFrame/from:0/to:2400/cold:1 is the worst case: no snapshot yet (the studio has just
 // started, or a metaballs or Life shader has just changed), the last frame, all 1599 earlier
 // generations replayed. cold:0 is the same seek once the snapshots exist.
+//
+// BM_LifeShaderSaveAtLastFrame is what a maker waits for after saving the Life shader with the
+// studio paused at frame 2400: the studio reads and builds the program, drops the generations it
+// saved, and replays all of them to show the frame again.
 
 #include "app/DemoWindow.h"
 #include "app/Show.h"
 #include "studio/FramePlayer.h"
+#include "studio/Studio.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -91,7 +99,68 @@ void BM_SeekToFrame(benchmark::State& state)
     state.counters["steps"] = seeks > 0 ? static_cast<double>(replayed) / seeks : 0.0;
 }
 
+// A copy of the show's files from the working folder (the build's), to be edited, made the working
+// folder while it lives.
+class StudioFilesCopy {
+public:
+    StudioFilesCopy() : previous(std::filesystem::current_path())
+    {
+        namespace fs = std::filesystem;
+        char pattern[] = "/tmp/studio-bench-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            throw std::runtime_error("cannot make a scratch folder");
+        folder = pattern;
+        for (const char* subfolder : {"src", "res"})
+            fs::copy(previous / subfolder, folder / subfolder, fs::copy_options::recursive);
+        fs::current_path(folder);
+    }
+    ~StudioFilesCopy()
+    {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+    }
+    StudioFilesCopy(const StudioFilesCopy&) = delete;
+    StudioFilesCopy& operator=(const StudioFilesCopy&) = delete;
+
+    std::filesystem::path folder;
+
+private:
+    std::filesystem::path previous;
+};
+
+void BM_LifeShaderSaveAtLastFrame(benchmark::State& state)
+{
+    StudioFilesCopy files;
+    const std::filesystem::path shader = files.folder / "src" / "FS_Life.glsl";
+    std::string text;
+    {
+        std::ifstream in(shader, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    StudioOptions options;
+    options.startFrame = lastFrame;
+    options.paused = true;
+    Studio studio(options);
+    studio.drawCurrentFrame();
+    glFinish();
+    int save = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Another comment at the end each time: the program builds anew, the automaton is the same.
+        std::ofstream(shader, std::ios::binary | std::ios::trunc) << text << "// save " << ++save << "\n";
+        state.ResumeTiming();
+
+        studio.reloadChangedFiles();
+        studio.drawCurrentFrame();
+        glFinish();
+    }
+    if (studio.frame() != lastFrame || studio.framePlayer().replayedSteps() < save * (lastFrame - torusFirstFrame))
+        state.SkipWithError("the save did not replay the automaton to the last frame");
+}
+
 }  // namespace
+
+BENCHMARK(BM_LifeShaderSaveAtLastFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 BENCHMARK(BM_SeekToFrame)
     ->ArgNames({"from", "to", "cold"})
