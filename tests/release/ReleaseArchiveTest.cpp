@@ -2,6 +2,7 @@
 // a folder of its own and started from another folder.
 #include "release/ReleasePackage.h"
 #include "support/BuildPaths.h"
+#include "support/PrivateXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -81,15 +82,17 @@ TEST_F(ReleaseArchiveTest, UnpacksIntoOneFolderWithTheProgramsBesideTheirFiles)
 
 TEST_F(ReleaseArchiveTest, TheUnpackedCaptureRendersTheBuildsFrameFromAnotherFolder)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    const PrivateXServer xServer;  // see support/PrivateXServer.h
+    ASSERT_TRUE(xServer.running()) << xServer.failure;
+    const std::string environment = "DISPLAY=" + xServer.display + " ALSOFT_DRIVERS=null ";
     const fs::path elsewhere = scratch->path / "elsewhere";
     fs::create_directories(elsewhere);
     const ProgramRun released = runInDirectory(
-        elsewhere, "ALSOFT_DRIVERS=null '" + (tree / "demo-capture").string() + "' --png released --frames 3");
+        elsewhere, environment + "'" + (tree / "demo-capture").string() + "' --png released --frames 3");
     ASSERT_EQ(released.exitStatus, 0) << released.err;
     const fs::path own = scratch->path / "own";
-    const ProgramRun built = runInDirectory(demoBinaryDir(), "ALSOFT_DRIVERS=null " + captureProgram +
-                                                                 " --png '" + own.string() + "' --frames 3");
+    const ProgramRun built =
+        runInDirectory(demoBinaryDir(), environment + captureProgram + " --png '" + own.string() + "' --frames 3");
     ASSERT_EQ(built.exitStatus, 0) << built.err;
     const std::string picture = readFile(elsewhere / "released" / "frame-0003.png");
     EXPECT_FALSE(picture.empty());

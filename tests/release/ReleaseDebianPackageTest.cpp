@@ -3,6 +3,7 @@
 // package's data folder there.
 #include "release/ReleasePackage.h"
 #include "support/BuildPaths.h"
+#include "support/PrivateXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -144,16 +145,18 @@ TEST_F(ReleaseDebianPackageTest, TheMenuEntryIsValidAndStartsAnInstalledProgramW
 
 TEST_F(ReleaseDebianPackageTest, TheUnpackedCaptureRendersTheBuildsFrameFromAnotherFolder)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    const PrivateXServer xServer;  // see support/PrivateXServer.h
+    ASSERT_TRUE(xServer.running()) << xServer.failure;
+    const std::string environment = "DISPLAY=" + xServer.display + " ALSOFT_DRIVERS=null ";
     const fs::path elsewhere = scratch->path / "elsewhere";
     fs::create_directories(elsewhere);
     const ProgramRun installed = runInDirectory(
         elsewhere,
-        "ALSOFT_DRIVERS=null '" + (root / "usr/games/morvanta-2015-capture").string() + "' --png installed --frames 3");
+        environment + "'" + (root / "usr/games/morvanta-2015-capture").string() + "' --png installed --frames 3");
     ASSERT_EQ(installed.exitStatus, 0) << installed.err;
     const fs::path own = scratch->path / "own";
-    const ProgramRun built = runInDirectory(demoBinaryDir(), "ALSOFT_DRIVERS=null " + captureProgram + " --png '" +
-                                                                 own.string() + "' --frames 3");
+    const ProgramRun built =
+        runInDirectory(demoBinaryDir(), environment + captureProgram + " --png '" + own.string() + "' --frames 3");
     ASSERT_EQ(built.exitStatus, 0) << built.err;
     const std::string picture = readFile(elsewhere / "installed" / "frame-0003.png");
     EXPECT_FALSE(picture.empty());

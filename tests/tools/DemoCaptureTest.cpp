@@ -1,4 +1,5 @@
 #include "support/BuildPaths.h"
+#include "support/PrivateXServer.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -103,13 +104,16 @@ TEST(DemoCaptureTest, SavesExactlyTheListedFramesAsFullSizePictures)
 // shaders beside it; with a file missing everywhere it names the file and both places.
 TEST(DemoCaptureTest, FindsItsFilesBesideItselfFromAnUnrelatedFolder)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    const PrivateXServer xServer;  // see support/PrivateXServer.h
+    ASSERT_TRUE(xServer.running()) << xServer.failure;
+    const std::string environment = "DISPLAY=" + xServer.display + " ALSOFT_DRIVERS=null ";
     TempDirectory scratch;
-    const ProgramRun fromBuild = runCapture("--png '" + (scratch.path / "build").string() + "' --frames 3");
+    const ProgramRun fromBuild = runInDirectory(
+        demoBinaryDir(), environment + captureProgram + " --png '" + (scratch.path / "build").string() + "' --frames 3");
     ASSERT_EQ(fromBuild.exitStatus, 0) << fromBuild.err;
     fs::create_directories(scratch.path / "elsewhere");
-    const ProgramRun fromElsewhere = runInDirectory(
-        scratch.path / "elsewhere", "ALSOFT_DRIVERS=null " + captureProgram + " --png frames --frames 3");
+    const ProgramRun fromElsewhere =
+        runInDirectory(scratch.path / "elsewhere", environment + captureProgram + " --png frames --frames 3");
     ASSERT_EQ(fromElsewhere.exitStatus, 0) << fromElsewhere.err;
     const std::string picture = readFile(scratch.path / "elsewhere" / "frames" / "frame-0003.png");
     EXPECT_FALSE(picture.empty());
