@@ -2,7 +2,7 @@
 // a folder of its own and started from another folder.
 #include "release/ReleasePackage.h"
 #include "support/BuildPaths.h"
-#include "support/PrivateXServer.h"
+#include "support/CaptureFromElsewhere.h"
 
 #include <gtest/gtest.h>
 
@@ -82,21 +82,10 @@ TEST_F(ReleaseArchiveTest, UnpacksIntoOneFolderWithTheProgramsBesideTheirFiles)
 
 TEST_F(ReleaseArchiveTest, TheUnpackedCaptureRendersTheBuildsFrameFromAnotherFolder)
 {
-    const PrivateXServer xServer;  // see support/PrivateXServer.h
-    ASSERT_TRUE(xServer.running()) << xServer.failure;
-    const std::string environment = "DISPLAY=" + xServer.display + " ALSOFT_DRIVERS=null ";
-    const fs::path elsewhere = scratch->path / "elsewhere";
-    fs::create_directories(elsewhere);
-    const ProgramRun released = runInDirectory(
-        elsewhere, environment + "'" + (tree / "demo-capture").string() + "' --png released --frames 3");
-    ASSERT_EQ(released.exitStatus, 0) << released.err;
-    const fs::path own = scratch->path / "own";
-    const ProgramRun built =
-        runInDirectory(demoBinaryDir(), environment + captureProgram + " --png '" + own.string() + "' --frames 3");
-    ASSERT_EQ(built.exitStatus, 0) << built.err;
-    const std::string picture = readFile(elsewhere / "released" / "frame-0003.png");
-    EXPECT_FALSE(picture.empty());
-    EXPECT_TRUE(picture == readFile(own / "frame-0003.png")) << "the released program draws another picture";
+    FrameFromElsewhere frames;
+    ASSERT_NO_FATAL_FAILURE(captureFrameFromElsewhere(tree / "demo-capture", scratch->path, frames));
+    EXPECT_FALSE(frames.elsewhere.empty());
+    EXPECT_TRUE(frames.elsewhere == frames.built) << "the released program draws another picture";
 }
 
 TEST_F(ReleaseArchiveTest, AFileMissingFromTheUnpackedTreeIsNamedWithBothPlaces)

@@ -3,7 +3,7 @@
 // package's data folder there.
 #include "release/ReleasePackage.h"
 #include "support/BuildPaths.h"
-#include "support/PrivateXServer.h"
+#include "support/CaptureFromElsewhere.h"
 
 #include <gtest/gtest.h>
 
@@ -145,22 +145,11 @@ TEST_F(ReleaseDebianPackageTest, TheMenuEntryIsValidAndStartsAnInstalledProgramW
 
 TEST_F(ReleaseDebianPackageTest, TheUnpackedCaptureRendersTheBuildsFrameFromAnotherFolder)
 {
-    const PrivateXServer xServer;  // see support/PrivateXServer.h
-    ASSERT_TRUE(xServer.running()) << xServer.failure;
-    const std::string environment = "DISPLAY=" + xServer.display + " ALSOFT_DRIVERS=null ";
-    const fs::path elsewhere = scratch->path / "elsewhere";
-    fs::create_directories(elsewhere);
-    const ProgramRun installed = runInDirectory(
-        elsewhere,
-        environment + "'" + (root / "usr/games/morvanta-2015-capture").string() + "' --png installed --frames 3");
-    ASSERT_EQ(installed.exitStatus, 0) << installed.err;
-    const fs::path own = scratch->path / "own";
-    const ProgramRun built =
-        runInDirectory(demoBinaryDir(), environment + captureProgram + " --png '" + own.string() + "' --frames 3");
-    ASSERT_EQ(built.exitStatus, 0) << built.err;
-    const std::string picture = readFile(elsewhere / "installed" / "frame-0003.png");
-    EXPECT_FALSE(picture.empty());
-    EXPECT_TRUE(picture == readFile(own / "frame-0003.png")) << "the installed program draws another picture";
+    FrameFromElsewhere frames;
+    ASSERT_NO_FATAL_FAILURE(
+        captureFrameFromElsewhere(root / "usr/games/morvanta-2015-capture", scratch->path, frames));
+    EXPECT_FALSE(frames.elsewhere.empty());
+    EXPECT_TRUE(frames.elsewhere == frames.built) << "the installed program draws another picture";
 }
 
 TEST_F(ReleaseDebianPackageTest, AFileMissingFromTheUnpackedPackageIsNamedWithEveryPlaceSearched)

@@ -5,8 +5,8 @@
 
 // An Xvfb server of the test's own, by default at the demo's mode (1280x720x24), so that a test
 // can talk to the program's window without other clients on the same screen. Stopped by the
-// destructor. Tests that compare the pictures of two runs byte for byte run both there: on the
-// screen shared with the tests beside them, frame 3 of two captures was seen to differ now and
+// destructor. Tests that compare the pictures of two runs byte for byte run both there
+// (CaptureFromElsewhere.h): on the screen shared with the tests beside them, frame 3 of two captures was seen to differ now and
 // then (3 times in some 20 suite runs, in every build kind), never on a screen of their own.
 class PrivateXServer {
 public:

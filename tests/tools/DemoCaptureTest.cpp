@@ -1,5 +1,5 @@
 #include "support/BuildPaths.h"
-#include "support/PrivateXServer.h"
+#include "support/CaptureFromElsewhere.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -104,20 +104,11 @@ TEST(DemoCaptureTest, SavesExactlyTheListedFramesAsFullSizePictures)
 // shaders beside it; with a file missing everywhere it names the file and both places.
 TEST(DemoCaptureTest, FindsItsFilesBesideItselfFromAnUnrelatedFolder)
 {
-    const PrivateXServer xServer;  // see support/PrivateXServer.h
-    ASSERT_TRUE(xServer.running()) << xServer.failure;
-    const std::string environment = "DISPLAY=" + xServer.display + " ALSOFT_DRIVERS=null ";
     TempDirectory scratch;
-    const ProgramRun fromBuild = runInDirectory(
-        demoBinaryDir(), environment + captureProgram + " --png '" + (scratch.path / "build").string() + "' --frames 3");
-    ASSERT_EQ(fromBuild.exitStatus, 0) << fromBuild.err;
-    fs::create_directories(scratch.path / "elsewhere");
-    const ProgramRun fromElsewhere =
-        runInDirectory(scratch.path / "elsewhere", environment + captureProgram + " --png frames --frames 3");
-    ASSERT_EQ(fromElsewhere.exitStatus, 0) << fromElsewhere.err;
-    const std::string picture = readFile(scratch.path / "elsewhere" / "frames" / "frame-0003.png");
-    EXPECT_FALSE(picture.empty());
-    EXPECT_TRUE(picture == readFile(scratch.path / "build" / "frame-0003.png"));
+    FrameFromElsewhere frames;
+    ASSERT_NO_FATAL_FAILURE(captureFrameFromElsewhere(captureProgram, scratch.path, frames));
+    EXPECT_FALSE(frames.elsewhere.empty());
+    EXPECT_TRUE(frames.elsewhere == frames.built);
 }
 
 TEST(DemoCaptureTest, AMissingSongFileIsNamedWithBothPlaces)
