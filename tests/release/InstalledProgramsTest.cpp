@@ -193,6 +193,25 @@ std::map<std::string, std::string> owningPackages(const std::set<std::string>& p
     return owners;
 }
 
+// The package that owns each file, asked by all the paths the database may know it under, in one
+// go; empty for a file that no package owns.
+std::map<std::string, std::string> packagesOwning(const std::set<std::string>& files)
+{
+    std::set<std::string> paths;
+    for (const std::string& file : files)
+        for (const fs::path& path : knownPaths(file))
+            paths.insert(path.string());
+    const std::map<std::string, std::string> owners = owningPackages(paths);
+    std::map<std::string, std::string> packages;
+    for (const std::string& file : files) {
+        std::string& package = packages[file];
+        for (const fs::path& path : knownPaths(file))
+            if (package.empty() && owners.count(path.string()))
+                package = owners.at(path.string());
+    }
+    return packages;
+}
+
 std::set<std::string> listedPackages()
 {
     static const std::regex array(R"((\w+)_packages=\(([^)]*)\))");
@@ -255,17 +274,13 @@ TEST(InstalledProgramsTest, EveryProgramCalledComesFromAPackageThatInstallDepsIn
     for (const char* program : {"cpack", "xvfb-run", "ffmpeg", "file", "dpkg-shlibdeps", "glslangValidator", "lintian"})
         EXPECT_TRUE(programs.count(program)) << program << " was not found among the programs called";
 
-    std::set<std::string> paths;
+    std::set<std::string> files;
     for (const auto& [program, calledIn] : programs)
-        for (const fs::path& path : knownPaths(programPath(program)))
-            paths.insert(path.string());
-    const std::map<std::string, std::string> owners = owningPackages(paths);
+        files.insert(programPath(program).string());
+    const std::map<std::string, std::string> packages = packagesOwning(files);
 
     for (const auto& [program, calledIn] : programs) {
-        std::string package;
-        for (const fs::path& path : knownPaths(programPath(program)))
-            if (package.empty() && owners.count(path.string()))
-                package = owners.at(path.string());
+        const std::string& package = packages.at(programPath(program).string());
         EXPECT_FALSE(package.empty()) << program << " (called in " << calledIn << ") belongs to no package";
         EXPECT_TRUE(package.empty() || available.count(package))
             << program << " (called in " << calledIn << ") comes from the package " << package
@@ -326,17 +341,13 @@ TEST(InstalledProgramsTest, EveryLibraryTheBuildFindsComesFromAPackageThatInstal
         ASSERT_TRUE(fs::exists(file)) << file << " (of " << library.package << ") does not exist";
         files[fs::canonical(file).string()] = &library;
     }
-    std::set<std::string> paths;
+    std::set<std::string> found;
     for (const auto& [file, library] : files)
-        for (const fs::path& path : knownPaths(file))
-            paths.insert(path.string());
-    const std::map<std::string, std::string> owners = owningPackages(paths);
+        found.insert(file);
+    const std::map<std::string, std::string> packages = packagesOwning(found);
     const std::set<std::string> available = availablePackages(listedPackages());
     for (const auto& [file, library] : files) {
-        std::string package;
-        for (const fs::path& path : knownPaths(file))
-            if (package.empty() && owners.count(path.string()))
-                package = owners.at(path.string());
+        const std::string& package = packages.at(file);
         EXPECT_FALSE(package.empty()) << file << " (" << library->package << ") belongs to no package";
         EXPECT_TRUE(package.empty() || available.count(package))
             << library->package << " was found in " << file << " of the package " << package
