@@ -1,8 +1,7 @@
+#include "StudioWorkspace.h"
 #include "capture/FrameReader.h"
 #include "studio/FrameTimeline.h"
 #include "studio/Studio.h"
-#include "support/BuildPaths.h"
-#include "support/DisplayConnection.h"
 #include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Picture = std::vector<std::uint8_t>;
-
-void write(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
 
 // A pixelizer that ignores its picture: the whole window magenta.
 const char* magentaPixelizer = R"(#version 330 core
@@ -50,38 +44,8 @@ void main() { fragColor = colourDefinedNowhere(); }
 )";
 
 // The studio runs in a copy of the show's files, which the tests edit, as its working directory.
-class StudioReloadTest : public ::testing::Test {
+class StudioReloadTest : public StudioWorkspace {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "studio tests need an X display: run them under xvfb-run";
-        ASSERT_TRUE(holdDisplayConnection());
-        const fs::path source(demoSourceDir());
-        fs::create_directories(files.path / "src");
-        fs::create_directories(files.path / "res");
-        for (const fs::directory_entry& entry : fs::directory_iterator(source / "src"))
-            if (entry.path().extension() == ".glsl")
-                fs::copy_file(entry.path(), files.path / "src" / entry.path().filename());
-        for (const char* song : {"res/korvane.sng", "res/korvane.pat"})
-            fs::copy_file(source / song, files.path / song);
-        previousDirectory = fs::current_path();
-        fs::current_path(files.path);
-    }
-
-    void TearDown() override
-    {
-        if (!previousDirectory.empty())
-            fs::current_path(previousDirectory);
-    }
-
-    static StudioOptions pausedAt(int frame)
-    {
-        StudioOptions options;
-        options.startFrame = frame;
-        options.paused = true;
-        return options;
-    }
-
     // The picture of the studio's current frame.
     Picture picture(Studio& studio)
     {
@@ -91,10 +55,8 @@ protected:
 
     // Edits a file in place. The watcher compares sizes and times in nanoseconds, so an edit
     // is seen however soon it follows the previous one.
-    void edit(const std::string& path, const std::string& text) { write(files.path / path, text); }
+    void edit(const std::string& path, const std::string& text) { write(path, text); }
 
-    TempDirectory files;
-    fs::path previousDirectory;
     FrameReader reader{1280, 720};
 };
 
