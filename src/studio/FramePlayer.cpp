@@ -61,17 +61,24 @@ void FramePlayer::replayLife(int generation)
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, LifeSimulation::gridSize, LifeSimulation::gridSize);
     };
     copyGrid(show.lifeTarget.framebuffer, scratch[0].texture);
+    const int current = stepInScratch(heldGeneration, generation);
+    stepsReplayed += generation - heldGeneration;
+    heldGeneration = generation;
+    copyGrid(scratch[current].framebuffer, show.lifeTarget.texture);
+    copyGrid(scratch[1 - current].framebuffer, show.lifeSimulation.stateTexture);
+}
+
+int FramePlayer::stepInScratch(int generation, int last)
+{
     int current = 0;
-    while (heldGeneration < generation) {
+    while (generation < last) {
         show.lifeSimulation.stepFrom(show.quad.quadBuffer, scratch[current].texture, scratch[1 - current],
                                      show.quad.quadVertexArray);
         current = 1 - current;
-        ++heldGeneration;
-        ++stepsReplayed;
-        snapshots.saveIfDue(heldGeneration, scratch[current], scratch[1 - current].texture);
+        ++generation;
+        snapshots.saveIfDue(generation, scratch[current], scratch[1 - current].texture);
     }
-    copyGrid(scratch[current].framebuffer, show.lifeTarget.texture);
-    copyGrid(scratch[1 - current].framebuffer, show.lifeSimulation.stateTexture);
+    return current;
 }
 
 // Generation 0 is the 32 x 32 metaballs picture of frame 800, drawn as that frame draws it.
@@ -114,16 +121,9 @@ bool FramePlayer::prepareAhead()
     if (missing == 0) {
         drawSeed();  // the seed is the Life target's own first picture
     } else {
-        int generation = snapshots.latestAtOrBefore(missing);
+        const int generation = snapshots.latestAtOrBefore(missing);
         snapshots.copyGrid(generation, scratch[0].texture);
-        int current = 0;
-        while (generation < missing) {
-            show.lifeSimulation.stepFrom(show.quad.quadBuffer, scratch[current].texture, scratch[1 - current],
-                                         show.quad.quadVertexArray);
-            current = 1 - current;
-            ++generation;
-            snapshots.saveIfDue(generation, scratch[current], scratch[1 - current].texture);
-        }
+        stepInScratch(generation, missing);
     }
     stateDisturbed = true;
     return snapshots.firstMissing() >= 0;

@@ -45,6 +45,9 @@ private:
     // Steps from the held generation to `generation` between the two scratch grids, then back
     // into the Life target and the state texture.
     void replayLife(int generation);
+    // Steps the grid of `generation` in scratch[0] on to `last` between the two scratch grids,
+    // saving the snapshots that fall due. Returns the index of the scratch grid that holds `last`.
+    int stepInScratch(int generation, int last);
     void resetToFreshState();
 
     Show& show;
