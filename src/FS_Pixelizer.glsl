@@ -72,7 +72,9 @@ void main()
     vec3 ray = rayBase + readPosition.x * rayStepX + readPosition.y * rayStepY;
     colour = drawn ? colour : sky(ray * inverseLength(ray));
 
-    // Blended by imageBurn, the burnt colour is the colour times one factor plus the ramp.
+    // Blended by imageBurn, the burnt colour is the colour times one factor plus the ramp. The
+    // metaballs apply the same map in the frames they draw straight into the window (burnt() in
+    // FS_Metaballs.glsl): keep the two alike.
     float heat = dot(colour, heatWeights);
     // Clamped from below at 0, the ramp's channels compare with its ceiling like their bits as
     // integers, without the NaN handling the rasterizer adds to a float min.

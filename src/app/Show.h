@@ -61,6 +61,9 @@ public:
 
 private:
     void drawMetaballsScene(double clock);
+    void drawBurntMetaballs(double clock);
+    void drawPixelizedMetaballs(double clock);
+    void bindWindow();
     void drawLifeScene();
     void drawTorusScene(double clock);
 };

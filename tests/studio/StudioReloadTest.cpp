@@ -62,7 +62,8 @@ protected:
 
 TEST_F(StudioReloadTest, ABrokenShaderKeepsTheLastGoodPictureAndAFixBringsTheNewOne)
 {
-    Studio studio(pausedAt(700));
+    // A frame whose pixels burn: there the pixelizer draws the whole window, the centre included.
+    Studio studio(pausedAt(780));
     const Picture before = picture(studio);
     const std::string original = readFile(files.path / "src/FS_Pixelizer.glsl");
 
