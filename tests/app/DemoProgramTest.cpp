@@ -5,6 +5,7 @@
 #include "support/BuildPaths.h"
 #include "support/InstantPacerClock.h"
 #include "support/ProgramRun.h"
+#include "support/WaveRecording.h"
 #include "support/WindowCloseRequest.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::size_t sampleRate = samplesPerSecond;
 
 bool contains(const std::string& text, const std::string& part)
 {
@@ -120,19 +123,52 @@ TEST_F(RuntimeFilesCopy, ShaderThatDoesNotCompileIsNamedAndStopsStartUp)
     EXPECT_TRUE(contains(run.err, "Shader compilation failed: " + spoilt)) << run.err;
 }
 
-// The whole show, in this process so that the displayed frames can be counted: 48 s at the
-// demo's 50 frames per second. Frame n is never shown before n / 50 s, so the last one not
-// before 48 s, however fast the machine.
-TEST(DemoRunTest, PlaysAllFramesAndReturnsZero)
+// The whole show at its own speed, in this process so that the displayed frames can be counted:
+// 48 s at the demo's 50 frames per second. Frame n is never shown before n / 50 s, so the last
+// one not before 48 s, however fast the machine. OpenAL's wave backend records what the stream
+// played, which must be the soundtrack sample for sample, and the demo prints its two song lines
+// and nothing else.
+TEST(DemoRunTest, PlaysAllFramesWithItsSoundtrackAndReturnsZero)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    const std::vector<std::int16_t>& song = demoSoundtrack();
+    ASSERT_GT(song.size(), 45u * sampleRate);
+    TempDirectory scratch;
+    const fs::path recording = scratch.path / "played.wav";
+    std::ofstream(scratch.path / "openal.conf") << waveBackendConfiguration(recording);
+    // Read when the stream opens the device, which nothing in this process has done yet; the
+    // suite's null backend would override the configuration's choice.
+    ::setenv("ALSOFT_CONF", (scratch.path / "openal.conf").c_str(), 1);
+    ::unsetenv("ALSOFT_DRIVERS");
+
     long frames = 0;
     const auto start = std::chrono::steady_clock::now();
     DemoOptions options;
     options.framesDisplayed = &frames;
-    EXPECT_EQ(runDemo(options), 0);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = runDemo(options);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0) << err;
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(48));
     EXPECT_EQ(frames, 2401);
+    EXPECT_EQ(out, songLines(song)[0] + "\n" + songLines(song)[1] + "\n");
+    EXPECT_EQ(unexpectedErrorLines(err), std::vector<std::string>{});
+
+    // The device was closed with the last sound object, at the demo's teardown.
+    const WaveRecording wave = readWave(recording);
+    ASSERT_TRUE(wave.complete) << wave.problem;
+    const SoundtrackComparison heard = compareWithSong(wave.samples, song);
+    // The silence before the stream's first buffer grows when the machine is busy; only a stream
+    // that never started would come near this.
+    EXPECT_LT(heard.leadingSilence, 10u * sampleRate) << "the soundtrack started late";
+    EXPECT_EQ(heard.matching, heard.compared) << "the recording departs from the soundtrack at sample "
+                                              << heard.matching;
+    EXPECT_GE(heard.matching, 45u * sampleRate) << "less than 45 s of the soundtrack was played";
+    EXPECT_TRUE(heard.silentAfterSong);
+    std::cout << "recorded " << wave.samples.size() << " samples: " << heard.leadingSilence
+              << " of leading silence, then " << heard.matching << " soundtrack samples\n";
 }
 
 // The whole show through the same code on a pacer clock that never waits: every frame, the

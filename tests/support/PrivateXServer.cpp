@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@ PrivateXServer::PrivateXServer(const std::string& screen)
     }
     pid = ::fork();
     if (pid == 0) {
+        // A test that is killed, or that exits without running destructors, takes its server
+        // with it.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::close(ready[0]);
         const int devNull = ::open("/dev/null", O_RDWR);
         ::dup2(devNull, STDIN_FILENO);
