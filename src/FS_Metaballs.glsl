@@ -10,7 +10,8 @@
 // multiply-adds, and the square roots come from the float's bits instead. A uniform read here
 // costs it more per pixel than a flat varying, so everything per frame comes as flat varyings.
 // The sky the balls stand in front of is drawn by the pixelizer too, outside the block of the
-// frame this pass covers (see VS_Metaballs.glsl): keep sky() the same in FS_Pixelizer.glsl.
+// frame this pass covers (see VS_Metaballs.glsl), or by the sky pass (FS_Sky.glsl) where this
+// pass goes straight into the window: keep sky() the same in FS_Pixelizer.glsl and FS_Sky.glsl.
 
 noperspective in vec3 rayDirection;
 flat in vec4 offsetX[2];

@@ -8,7 +8,7 @@
 // its alpha: the pixelizer shows the picture there and draws the sky itself elsewhere, so the
 // pixels of plain sky (often half the frame) skip this pass. Until the pixels burn, the pass
 // goes straight into the window instead, with the pixelizer's colour map (imageBurn) applied
-// here, and the pixelizer draws only the sky around it. The block always takes in the cell
+// here, and the sky pass (VS_Sky.glsl) draws the sky around it. The block always takes in the cell
 // at the frame's centre, where the pixelizer reads the code. The small square picture the Life
 // scene grows from is drawn whole, with alpha 1.
 

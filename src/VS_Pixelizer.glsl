@@ -16,9 +16,6 @@ uniform float pixelBurn;
 uniform uint xDivs;
 uniform uint yDivs;
 uniform sampler2D frameTexture;
-// Set when the picture has gone into the window already: every pixel is sky, and the texture,
-// which may hold an older frame, is not consulted.
-uniform bool skyOnly;
 
 // The pixel's centre in window pixels, as gl_FragCoord.xy has it on the 1280 x 720 window,
 // without the per-pixel flip of y that gl_FragCoord costs there.
@@ -80,7 +77,7 @@ void main()
     pull = pixelBurn;
     seamLine = halfCell - 1.0;
     seamShade = 1.0 - 0.6 * pixelBurn;
-    pictureBlock = skyOnly ? vec4(0.0) : pictureBlockInPixels(cellSize);
+    pictureBlock = pictureBlockInPixels(cellSize);
     vec3 forward = normalize(-eye);
     vec3 right = normalize(cross(forward, vec3(0.0, 1.0, 0.0)));
     vec3 up = normalize(cross(right, forward));

@@ -26,7 +26,8 @@ Show::Show() : Show(ShowShaderFiles::found()) {}
 Show::Show(const ShowShaderFiles& files)
     : metaballs(randomEngine, files.vertex[0], files.fragment[0]),
       pixelizer(files.vertex[1], files.fragment[1]),
-      lifeSimulation(files.vertex[2], files.fragment[2], files.vertex[3], files.fragment[3])
+      lifeSimulation(files.vertex[2], files.fragment[2], files.vertex[3], files.fragment[3]),
+      sky(files.vertex[4], files.fragment[4])
 {
 }
 
@@ -48,8 +49,8 @@ void Show::drawFrame(double clock)
 }
 
 // Until the pixels start to burn, the pixelizer only maps each pixel's colour (imageBurn), so
-// the metaballs go burnt straight into the window and the pixelizer adds the sky around them;
-// after that they go full size into frameTarget for the pixelizer to read. Every frame also draws
+// the metaballs go burnt straight into the window and the sky pass adds the burnt sky around
+// them; after that they go full size into frameTarget for the pixelizer to read. Every frame also draws
 // them at 32 x 32 into lifeTarget, whose last picture seeds the Life scene.
 void Show::drawMetaballsScene(double clock)
 {
@@ -71,7 +72,7 @@ void Show::drawBurntMetaballs(double clock)
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     metaballs.draw(static_cast<float>(clock), wideAspect, quad.quadBuffer, imageBurn);
-    pixelizer.drawSky(quad.quadBuffer, frameTarget.texture, imageBurn);
+    sky.draw(quad.quadBuffer, imageBurn);
     glDisable(GL_DEPTH_TEST);
 }
 

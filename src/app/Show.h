@@ -6,6 +6,7 @@
 #include "effects/LifeSimulation.h"
 #include "effects/Metaballs.h"
 #include "effects/Pixelizer.h"
+#include "effects/Sky.h"
 #include "effects/TorusScene.h"
 #include "gl/RenderTarget.h"
 
@@ -52,10 +53,12 @@ public:
     std::mt19937 randomEngine{53236};
     RenderTarget frameTarget{frameWidth, frameHeight};
     RenderTarget lifeTarget{32, 32};
-    // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, TorusScene.
+    // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, Sky,
+    // TorusScene; the shader programs are built in the order of showShaderFiles.
     Metaballs metaballs;
     Pixelizer pixelizer;
     LifeSimulation lifeSimulation;
+    Sky sky;
     TorusScene torusScene;
     FullscreenQuad quad;
 

@@ -27,23 +27,11 @@ void Pixelizer::lookUpLocations()
     pixelBurnLocation = glGetUniformLocation(program.name, "pixelBurn");
     xDivsLocation = glGetUniformLocation(program.name, "xDivs");
     yDivsLocation = glGetUniformLocation(program.name, "yDivs");
-    skyOnlyLocation = glGetUniformLocation(program.name, "skyOnly");
 }
 
 void Pixelizer::draw(GLuint quadBuffer, GLuint texture, float imageBurn, float pixelBurn)
 {
-    drawWith(quadBuffer, texture, imageBurn, pixelBurn, false);
-}
-
-void Pixelizer::drawSky(GLuint quadBuffer, GLuint texture, float imageBurn)
-{
-    drawWith(quadBuffer, texture, imageBurn, 0.0f, true);
-}
-
-void Pixelizer::drawWith(GLuint quadBuffer, GLuint texture, float imageBurn, float pixelBurn, bool skyOnly)
-{
     glUseProgram(program.name);
-    glUniform1i(skyOnlyLocation, skyOnly ? 1 : 0);
     glUniform1f(imageBurnLocation, imageBurn);
     glUniform1f(pixelBurnLocation, pixelBurn);
     glUniform1ui(xDivsLocation, xDivs);

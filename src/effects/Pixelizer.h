@@ -20,9 +20,6 @@ public:
     // Draws `texture` into the bound framebuffer and viewport. Leaves the program in use,
     // `texture` bound to unit 0 (the active unit) and the quad buffer bound.
     void draw(GLuint quadBuffer, GLuint texture, float imageBurn, float pixelBurn);
-    // Draws only the sky, burnt by `imageBurn`, for a frame whose picture went into the
-    // framebuffer already (see Metaballs::draw); `texture` is bound as in draw but not consulted.
-    void drawSky(GLuint quadBuffer, GLuint texture, float imageBurn);
 
     // Puts a program linked from a new version of the shader pair in place of the current one
     // and looks its uniforms up.
@@ -34,9 +31,7 @@ public:
     GLint pixelBurnLocation = -1;
     GLint xDivsLocation = -1;
     GLint yDivsLocation = -1;
-    GLint skyOnlyLocation = -1;
 
 private:
     void lookUpLocations();
-    void drawWith(GLuint quadBuffer, GLuint texture, float imageBurn, float pixelBurn, bool skyOnly);
 };
