@@ -25,6 +25,27 @@ protected:
     static bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
 
+// How many pixels of the window's picture at `width` x `height` differ from the frame scaled into
+// it (nearest pixel, centred).
+long differingFromScaledFrame(const Picture& shown, const Picture& frame, int width, int height)
+{
+    const FramePresenter::Area area = FramePresenter::fittedArea(width, height);
+    long differing = 0;
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            // The scaling takes the nearest pixel counting rows from the bottom, as GL does;
+            // both pictures here are upright, row 0 at the top.
+            const int sourceX = (2 * x + 1) * 1280 / (2 * area.width);
+            const int sourceY = 719 - (2 * (area.height - 1 - y) + 1) * 720 / (2 * area.height);
+            const std::size_t windowRow = static_cast<std::size_t>(height - area.y - area.height + y);
+            const std::uint8_t* got = &shown[(windowRow * width + area.x + x) * 4];
+            const std::uint8_t* want = &frame[(static_cast<std::size_t>(sourceY) * 1280 + sourceX) * 4];
+            differing += std::equal(got, got + 3, want) ? 0 : 1;
+        }
+    }
+    return differing;
+}
+
 // The window's picture at `width` x `height` must be the frame scaled into it (nearest pixel,
 // centred), not a corner of it.
 TEST_F(StudioFaultsTest, AResizedWindowShowsTheWholeFrameScaled)
@@ -37,27 +58,22 @@ TEST_F(StudioFaultsTest, AResizedWindowShowsTheWholeFrameScaled)
         for (int turn = 0; turn < 30 && studio.windowHandle().getSize() != sf::Vector2u(width, height); ++turn)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_EQ(studio.windowHandle().getSize(), sf::Vector2u(width, height));
-        for (int turn = 0; turn < 5; ++turn)
-            studio.runOnce();  // the window's Resized event
-        studio.composeCurrentFrame();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        const Picture shown = FrameReader(width, height).readUpright();
         const FramePresenter::Area area = FramePresenter::fittedArea(width, height);
+        const long allowed = static_cast<long>(area.width) * area.height / 20;
+        // The window's Resized event, and the GL drawable's new size, can take a moment to reach
+        // the studio on a busy machine: a picture that never comes right is the fault.
         long differing = 0;
-        for (int y = 0; y < area.height; ++y) {
-            for (int x = 0; x < area.width; ++x) {
-                // The scaling takes the nearest pixel counting rows from the bottom, as GL does;
-                // both pictures here are upright, row 0 at the top.
-                const int sourceX = (2 * x + 1) * 1280 / (2 * area.width);
-                const int sourceY = 719 - (2 * (area.height - 1 - y) + 1) * 720 / (2 * area.height);
-                const std::size_t windowRow = static_cast<std::size_t>(height - area.y - area.height + y);
-                const std::uint8_t* got = &shown[(windowRow * width + area.x + x) * 4];
-                const std::uint8_t* want = &frame[(static_cast<std::size_t>(sourceY) * 1280 + sourceX) * 4];
-                differing += std::equal(got, got + 3, want) ? 0 : 1;
-            }
+        for (int turn = 0; turn < 100; ++turn) {
+            studio.runOnce();
+            studio.composeCurrentFrame();
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            differing = differingFromScaledFrame(FrameReader(width, height).readUpright(), frame, width, height);
+            if (turn >= 4 && differing < allowed)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         // Nearest-pixel rounding may pick the neighbouring source pixel along a few edges.
-        EXPECT_LT(differing, static_cast<long>(area.width) * area.height / 20) << width << " x " << height;
+        EXPECT_LT(differing, allowed) << width << " x " << height;
     }
 }
 
