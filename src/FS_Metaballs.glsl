@@ -10,7 +10,8 @@
 // multiply-adds, and the square roots come from the float's bits instead. A uniform read here
 // costs it more per pixel than a flat varying, so everything per frame comes as flat varyings.
 // The sky the balls stand in front of is drawn by the pixelizer too, outside the block of the
-// frame this pass covers (see VS_Metaballs.glsl): keep sky() the same in FS_Pixelizer.glsl.
+// frame this pass covers (see VS_Metaballs.glsl), or by the sky pass (FS_Sky.glsl) where this
+// pass goes straight into the window: keep sky() the same in FS_Pixelizer.glsl and FS_Sky.glsl.
 
 noperspective in vec3 rayDirection;
 flat in vec4 offsetX[2];
@@ -24,6 +25,11 @@ flat in vec4 chromaSin[2];
 flat in vec2 groundOrigin;      // the floor grid, its lines on whole numbers
 flat in float groundDepth;
 flat in float regionCode;       // the alpha of every pixel: the block of cells drawn, coded
+flat in vec3 heatWeights;       // the pixelizer's burn (see VS_Metaballs.glsl)
+flat in vec3 fireGain;
+flat in vec3 fireOnset;
+flat in float fireCeiling;
+flat in float keep;
 
 out vec4 fragColor;
 
@@ -71,6 +77,16 @@ vec3 sky(vec3 direction)
     float grid = max(1.0 - smallerOfPositive(line.x, line.y) * 18.0, 0.0) * clamp(1.25 * down - 0.07, 0.0, 1.0);
     return colour + vec3(0.10, 0.05, 0.14) * (band * band) + vec3(0.30, 0.28, 0.34) * overhead
          + vec3(0.06, 0.04, 0.11) * grid;
+}
+
+// The pixelizer's burn, as FS_Pixelizer.glsl applies it: keep the two alike. At imageBurn 0 it
+// is colour * 1 + 0, which leaves the colour as it is.
+vec3 burnt(vec3 colour)
+{
+    float heat = dot(colour, heatWeights);
+    vec3 fire = max(heat * fireGain - fireOnset, 0.0);
+    fire = intBitsToFloat(min(floatBitsToInt(fire), ivec3(floatBitsToInt(fireCeiling))));
+    return colour * keep + fire;
 }
 
 void main()
@@ -162,10 +178,7 @@ void main()
     float facing = dot(normal, direction);
     vec3 reflected = direction - (2.0 * facing) * normal;
     vec3 environment = sky(hit ? reflected : direction);
-    if (!hit) {
-        fragColor = vec4(environment + blend * 0.08, regionCode);
-        return;
-    }
+    vec3 glow = environment + blend * 0.08;
 
     vec3 albedo = blend * (1.0 / max(weight, 1e-6));
     float grazing = 1.0 + min(facing, 0.0);
@@ -188,5 +201,5 @@ void main()
               + highlight * 1.3
               + rim * vec3(0.6, 0.75, 1.0)
               + fresnel * environment;
-    fragColor = vec4(ball, regionCode);
+    fragColor = vec4(burnt(hit ? ball : glow), regionCode);
 }

@@ -31,7 +31,8 @@ out vec4 fragColor;
 
 const vec2 windowSize = vec2(1280.0, 720.0);
 
-// The metaballs' sky, as FS_Metaballs.glsl draws it behind the balls: keep the two alike.
+// The metaballs' sky, as FS_Metaballs.glsl draws it behind the balls and FS_Sky.glsl around
+// them: keep the three alike.
 float smallerOfPositive(float a, float b)
 {
     return intBitsToFloat(min(floatBitsToInt(a), floatBitsToInt(b)));
@@ -72,7 +73,9 @@ void main()
     vec3 ray = rayBase + readPosition.x * rayStepX + readPosition.y * rayStepY;
     colour = drawn ? colour : sky(ray * inverseLength(ray));
 
-    // Blended by imageBurn, the burnt colour is the colour times one factor plus the ramp.
+    // Blended by imageBurn, the burnt colour is the colour times one factor plus the ramp. The
+    // metaballs and the sky around them apply the same map in the frames they draw straight into
+    // the window (burnt() in FS_Metaballs.glsl, FS_Sky.glsl): keep the three alike.
     float heat = dot(colour, heatWeights);
     // Clamped from below at 0, the ramp's channels compare with its ceiling like their bits as
     // integers, without the NaN handling the rasterizer adds to a float min.

@@ -26,7 +26,8 @@ Show::Show() : Show(ShowShaderFiles::found()) {}
 Show::Show(const ShowShaderFiles& files)
     : metaballs(randomEngine, files.vertex[0], files.fragment[0]),
       pixelizer(files.vertex[1], files.fragment[1]),
-      lifeSimulation(files.vertex[2], files.fragment[2], files.vertex[3], files.fragment[3])
+      lifeSimulation(files.vertex[2], files.fragment[2], files.vertex[3], files.fragment[3]),
+      sky(files.vertex[4], files.fragment[4])
 {
 }
 
@@ -47,24 +48,40 @@ void Show::drawFrame(double clock)
     }
 }
 
-// The metaballs go full size into frameTarget for the pixelizer and at 32 x 32 into lifeTarget,
-// whose last picture seeds the Life scene.
+// Until the pixels start to burn, the pixelizer only maps each pixel's colour (imageBurn), so
+// the metaballs go burnt straight into the window and the sky pass adds the burnt sky around
+// them; after that they go full size into frameTarget for the pixelizer to read. Every frame also draws
+// them at 32 x 32 into lifeTarget, whose last picture seeds the Life scene.
 void Show::drawMetaballsScene(double clock)
 {
-    const float time = static_cast<float>(clock);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    frameTarget.bind();
-    metaballs.draw(time, wideAspect, quad.quadBuffer);
-    frameTarget.unbind();
-
     drawLifeSeed(clock);
+    bindWindow();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (pixelBurnAt(clock) == 0.0f)
+        drawBurntMetaballs(clock);
+    else
+        drawPixelizedMetaballs(clock);
+}
 
-    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
-    glViewport(0, 0, frameWidth, frameHeight);
+// The metaballs pass covers only the block of cells its balls reach and leaves its depth there
+// over the cleared depth; the sky pass behind it fails the depth test in that block, so the
+// rasterizer shades each pixel once.
+void Show::drawBurntMetaballs(double clock)
+{
     const float imageBurn = imageBurnAt(clock);
-    const float pixelBurn = pixelBurnAt(clock);
-    pixelizer.draw(quad.quadBuffer, frameTarget.texture, imageBurn, pixelBurn);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    metaballs.draw(static_cast<float>(clock), wideAspect, quad.quadBuffer, imageBurn);
+    sky.draw(quad.quadBuffer, imageBurn);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void Show::drawPixelizedMetaballs(double clock)
+{
+    frameTarget.bind();
+    metaballs.draw(static_cast<float>(clock), wideAspect, quad.quadBuffer);
+    bindWindow();
+    pixelizer.draw(quad.quadBuffer, frameTarget.texture, imageBurnAt(clock), pixelBurnAt(clock));
 }
 
 void Show::prepareLaterScenes()
@@ -76,15 +93,23 @@ void Show::prepareLaterScenes()
     lifeSimulation.step(quad.quadBuffer, scratchGrid, quad.quadVertexArray);
     lifeSimulation.draw(quad.quadBuffer, scratchGrid, wideAspect);
     torusScene.draw(scratchGrid, static_cast<float>(2.0 * sceneLength));
-    glFinish();
 
     // What scene 1 starts from: the quad's vertex array, no depth test or culling (the torus
-    // pass turns both on), OpenGL's initial clear colour (both later scenes set their own), the
-    // window's framebuffer.
+    // pass turns both on), OpenGL's initial clear colour (both later scenes set their own).
     glBindVertexArray(quad.quadVertexArray);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+
+    // Scene 1's last frames, where the pixels burn, take another path than its first. Nothing
+    // reads frameTarget before that path draws into it again, and the next frame clears the
+    // window; the path ends on the window's framebuffer and viewport, where scene 1 starts.
+    drawPixelizedMetaballs(sceneLength - clockStep);
+    glFinish();
+}
+
+void Show::bindWindow()
+{
     glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
     glViewport(0, 0, frameWidth, frameHeight);
 }

@@ -6,6 +6,7 @@
 #include "effects/LifeSimulation.h"
 #include "effects/Metaballs.h"
 #include "effects/Pixelizer.h"
+#include "effects/Sky.h"
 #include "effects/TorusScene.h"
 #include "gl/RenderTarget.h"
 
@@ -36,11 +37,11 @@ public:
     // Draws the frame for `clock` into the window's framebuffer (nothing at Scene::End).
     void drawFrame(double clock);
 
-    // Draws each pass of scenes 2 and 3 once, as they will be drawn, so that the software
-    // rasterizer, which compiles a shader at its first draw, has them ready before their scene
-    // starts. The passes go into a scratch grid and the window's back buffer, and the GL state
-    // the scene-1 frames rely on is put back: the automaton, the targets and every later frame
-    // stay exactly as without it. Call it between frames of scene 1, after the shown frame's
+    // Draws each pass of scenes 2 and 3, and of the last frames of scene 1 (whose pixels burn),
+    // once, as they will be drawn, so that the software rasterizer, which compiles a shader at
+    // its first draw, has them ready before they are shown. The passes go into a scratch grid,
+    // frameTarget and the window's back buffer, and the GL state the scene-1 frames rely on is
+    // put back: the automaton, the targets and every later frame stay exactly as without it. Call it between frames of scene 1, after the shown frame's
     // buffer swap (it leaves the back buffer for the next frame to draw over).
     void prepareLaterScenes();
 
@@ -52,15 +53,20 @@ public:
     std::mt19937 randomEngine{53236};
     RenderTarget frameTarget{frameWidth, frameHeight};
     RenderTarget lifeTarget{32, 32};
-    // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, TorusScene.
+    // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, Sky,
+    // TorusScene; the shader programs are built in the order of showShaderFiles.
     Metaballs metaballs;
     Pixelizer pixelizer;
     LifeSimulation lifeSimulation;
+    Sky sky;
     TorusScene torusScene;
     FullscreenQuad quad;
 
 private:
     void drawMetaballsScene(double clock);
+    void drawBurntMetaballs(double clock);
+    void drawPixelizedMetaballs(double clock);
+    void bindWindow();
     void drawLifeScene();
     void drawTorusScene(double clock);
 };

@@ -1,29 +1,115 @@
 #include "app/Show.h"
+#include "app/Timeline.h"
+#include "gl/OffscreenFramebuffer.h"
+#include "gl/ScreenFramebuffer.h"
 #include "support/GlTestContext.h"
 
 #include <cmath>
 
 namespace {
 
-using MetaballsSceneTest = GlTest;
-
 constexpr double lastClockOfScene1 = 19.99999999999993;
 
-// The last 32 x 32 metaballs picture of scene 1 is what the Life scene starts from.
+// The frames drawn into a framebuffer of the window's layout in place of the window, whose rows
+// the driver stores the other way up: drawn there, a few edge pixels round differently from
+// the float target's.
+class OffscreenWindow {
+public:
+    OffscreenWindow() { setScreenFramebuffer(frame.framebuffer); }
+    ~OffscreenWindow() { setScreenFramebuffer(0); }
+    OffscreenWindow(const OffscreenWindow&) = delete;
+    OffscreenWindow& operator=(const OffscreenWindow&) = delete;
+
+    OffscreenFramebuffer frame{1280, 720};
+};
+
+class MetaballsSceneTest : public GlTest {
+protected:
+    // The wide metaballs picture of `clock` in the show's float target, as the pixelizer reads
+    // it once the pixels burn.
+    static std::vector<float> floatPicture(Show& show, double clock);
+    // The frame of `clock` as the float target and the pixelizer give it, whatever the show's
+    // path.
+    static std::vector<float> pixelizedFrame(Show& show, double clock);
+};
+
+std::vector<float> MetaballsSceneTest::floatPicture(Show& show, double clock)
+{
+    show.frameTarget.bind();
+    show.metaballs.draw(static_cast<float>(clock), 16.0f / 9.0f, show.quad.quadBuffer);
+    show.frameTarget.unbind();
+    return readTexture(show.frameTarget.texture, 1280, 720);
+}
+
+std::vector<float> MetaballsSceneTest::pixelizedFrame(Show& show, double clock)
+{
+    floatPicture(show, clock);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
+    glViewport(0, 0, 1280, 720);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    show.pixelizer.draw(show.quad.quadBuffer, show.frameTarget.texture, imageBurnAt(clock), pixelBurnAt(clock));
+    return readPixels(0, 0, 1280, 720);
+}
+
+// The last 32 x 32 metaballs picture of scene 1 is what the Life scene starts from. Every frame
+// draws it unburnt, whichever path the frame's window picture takes and however burnt it is.
 TEST_F(MetaballsSceneTest, LifeTargetHoldsTheSmallRenderAtTheSceneClock)
 {
     Show show;
-    show.drawFrame(lastClockOfScene1);
-    const auto seeded = readTexture(show.lifeTarget.texture, 32, 32);
-
     std::mt19937 engine(53236);
     Metaballs reference(engine, "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl");
     RenderTarget target(32, 32);
-    target.bind();
-    glBindVertexArray(show.quad.quadVertexArray);
-    reference.draw(static_cast<float>(lastClockOfScene1), 1.0f, show.quad.quadBuffer);
-    target.unbind();
-    EXPECT_EQ(readTexture(target.texture, 32, 32), seeded);
+    for (double clock : {14.0, lastClockOfScene1}) {
+        show.drawFrame(clock);
+        const auto seeded = readTexture(show.lifeTarget.texture, 32, 32);
+        target.bind();
+        glBindVertexArray(show.quad.quadVertexArray);
+        reference.draw(static_cast<float>(clock), 1.0f, show.quad.quadBuffer);
+        target.unbind();
+        EXPECT_EQ(readTexture(target.texture, 32, 32), seeded) << "clock " << clock;
+    }
+}
+
+// Until the pixels burn, the metaballs go burnt straight into the window and the pixelizer only
+// adds the sky around them: the same arithmetic as reading them back from the float target, so
+// the same picture to the bit, burnt or not.
+TEST_F(MetaballsSceneTest, FramesBeforeThePixelsBurnMatchTheFloatTargetThroughThePixelizer)
+{
+    const OffscreenWindow window;
+    Show show;
+    for (double clock : {0.0, 7.5, 13.0, 15.975, 18.975}) {
+        ASSERT_EQ(pixelBurnAt(clock), 0.0f) << clock;
+        show.drawFrame(clock);
+        const auto folded = readPixels(0, 0, 1280, 720);
+        const auto reference = pixelizedFrame(show, clock);
+        ASSERT_EQ(folded.size(), reference.size());
+        int differing = 0;
+        for (size_t i = 0; i < folded.size(); ++i)
+            differing += folded[i] != reference[i];
+        EXPECT_EQ(differing, 0) << "clock " << clock;
+    }
+}
+
+// The sky pass of those frames must not take anything from frameTarget: it holds an older frame,
+// and the block coded in its centre texel is that frame's.
+TEST_F(MetaballsSceneTest, FramesBeforeThePixelsBurnIgnoreWhatTheFloatTargetHolds)
+{
+    Show show;
+    const double clock = 5.0;
+    show.drawFrame(clock);
+    const auto fresh = readPixels(0, 0, 1280, 720);
+
+    show.drawFrame(19.5);  // a frame whose pixels burn, through frameTarget
+    show.drawFrame(clock);
+    EXPECT_TRUE(readPixels(0, 0, 1280, 720) == fresh) << "after a frame drawn through frameTarget";
+
+    // A small block coded at the centre, around a white texel.
+    const float code = 2.0f + 15.0f + 33.0f * (8.0f + 33.0f * (17.0f + 33.0f * 10.0f));
+    const float codedTexel[4] = {1.0f, 1.0f, 1.0f, code};
+    glBindTexture(GL_TEXTURE_2D, show.frameTarget.texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 640, 360, 1, 1, GL_RGBA, GL_FLOAT, codedTexel);
+    show.drawFrame(clock);
+    EXPECT_TRUE(readPixels(0, 0, 1280, 720) == fresh) << "with another block coded in frameTarget";
 }
 
 // The block of 40-pixel cells the wide metaballs picture covers, as its centre texel's alpha
@@ -47,10 +133,11 @@ CellBlock codedBlock(float alpha)
 // draws the same sky, so the colours run on across the block's edges as they do inside it.
 TEST_F(MetaballsSceneTest, FirstFrameShowsTheMetaballsPictureAndTheSameSkyAroundIt)
 {
+    const OffscreenWindow offscreen;
     Show show;
     show.drawFrame(0.0);
     const auto window = readPixels(0, 0, 1280, 720);
-    const auto picture = readTexture(show.frameTarget.texture, 1280, 720);
+    const auto picture = floatPicture(show, 0.0);
     const float centreAlpha = picture[(360 * 1280 + 640) * 4 + 3];
     ASSERT_GE(centreAlpha, 2.0f);
     const CellBlock block = codedBlock(centreAlpha);

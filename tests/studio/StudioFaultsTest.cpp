@@ -119,7 +119,8 @@ TEST_F(StudioFaultsTest, StartsWithABrokenShaderAndShowsItFixedLive)
     write("src/FS_Pixelizer.glsl", "#version 330 core\nvoid main() { broken }\n");
     testing::internal::CaptureStderr();
     std::optional<Studio> studio;
-    ASSERT_NO_THROW(studio.emplace(pausedAt(400), testClock()));
+    // A frame whose pixels burn: there the pixelizer draws the whole window, the centre included.
+    ASSERT_NO_THROW(studio.emplace(pausedAt(780), testClock()));
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(contains(log, "src/FS_Pixelizer.glsl:2:")) << log;
     EXPECT_TRUE(contains(studio->title(), "FAILING src/FS_Pixelizer.glsl")) << studio->title();

@@ -23,7 +23,7 @@ const frames = [0, 400, 800, ...lifeFrames, ...torusFrames];
 // Both draw with Mesa's llvmpipe, but chromium first translates the shaders (ANGLE) and the
 // translated code may order float operations differently: a colour may differ by a rounding
 // step, on a few pixels. The pictures match when no channel differs by more than 2 of 255 and
-// at most 0.1 % of the pixels differ at all. (Measured: scene 1 is identical.)
+// at most 0.1 % of the pixels differ at all. (Measured: scene 1 is identical from frame 760 on.)
 const maxChannelDifference = 2;
 const maxDifferingFraction = 0.001;
 
@@ -31,6 +31,12 @@ const maxDifferingFraction = 0.001;
 // framebuffer): a few pixels along them differ by any amount. The automaton's texture on it
 // must match: a diverged automaton would change whole cells, thousands of pixels.
 const maxTorusEdgeFraction = 0.0001;
+
+// Until its pixels burn (frame 760), scene 1 draws its balls straight into the window too, and
+// the desktop's driver stores the window's rows the other way up: rounded from another corner,
+// the ray a pixel follows may pass on the other side of a ball's silhouette, so a few pixels
+// there differ by any amount (measured: 1 to 3). The rest must match as in the other frames.
+const firstPixelBurnFrame = 760;
 
 // In the Life scene the pixels whose centre lies within one pixel of a cell's edge are left out:
 // there the grid position the two rasterizers interpolate may fall on either side of the edge,
@@ -65,6 +71,7 @@ function desktopGenerations() {
 
 function compare(web, desktop, skipCellEdges) {
     let differing = 0;
+    let beyond = 0;  // pixels that differ by more than maxChannelDifference
     let largest = 0;
     let edgesSkipped = 0;
     for (let pixel = 0; pixel < desktop.width * desktop.height; ++pixel) {
@@ -78,9 +85,11 @@ function compare(web, desktop, skipCellEdges) {
             continue;
         }
         differing += pixelLargest > 0;
+        beyond += pixelLargest > maxChannelDifference;
         largest = Math.max(largest, pixelLargest);
     }
-    return { largest, differingFraction: differing / (desktop.width * desktop.height), edgesSkipped };
+    const pixels = desktop.width * desktop.height;
+    return { largest, differingFraction: differing / pixels, beyondFraction: beyond / pixels, edgesSkipped };
 }
 
 // MORVANTA_SAVE_FRAMES=DIR keeps the page's frames for a look.
@@ -123,6 +132,8 @@ try {
         const result = compare(pixels, desktop[frame], lifeScene);
         const matches = frame >= firstTorusFrame
             ? result.differingFraction <= maxTorusEdgeFraction
+            : frame < firstPixelBurnFrame
+            ? result.beyondFraction <= maxTorusEdgeFraction && result.differingFraction <= maxDifferingFraction
             : result.largest <= maxChannelDifference && result.differingFraction <= maxDifferingFraction;
         console.log(`frame ${frame}: largest channel difference ${result.largest}, ` +
                     `${(100 * result.differingFraction).toFixed(3)} % of pixels differ` +
