@@ -3,6 +3,7 @@
 // start to end is DemoRunTest's (DemoProgramTest.cpp).
 #include "support/ChildProcess.h"
 #include "support/PrivateXServer.h"
+#include "support/ProgramRun.h"
 #include "support/WindowCloseRequest.h"
 #include "support/WaveRecording.h"
 #include "support/BuildPaths.h"
@@ -29,14 +30,6 @@ namespace {
 
 constexpr int sampleRate = 44100;
 const std::string windowTitle = "Morvanta 2015 - Team quillon";
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> linesOf(const std::string& text)
 {

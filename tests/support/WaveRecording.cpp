@@ -1,9 +1,9 @@
 #include "support/WaveRecording.h"
 
+#include "support/ProgramRun.h"
 #include "synth/Synthesizer.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -44,10 +44,7 @@ std::string waveBackendConfiguration(const fs::path& recording)
 WaveRecording readWave(const fs::path& path)
 {
     WaveRecording wave;
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    const std::string bytes = contents.str();
+    const std::string bytes = readFile(path);
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
         wave.problem = "not a WAV file (" + std::to_string(bytes.size()) + " bytes)";
         return wave;
