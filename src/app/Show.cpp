@@ -50,8 +50,8 @@ void Show::drawFrame(double clock)
 
 // Until the pixels start to burn, the pixelizer only maps each pixel's colour (imageBurn), so
 // the metaballs go burnt straight into the window and the sky pass adds the burnt sky around
-// them; after that they go full size into frameTarget for the pixelizer to read. Every frame also draws
-// them at 32 x 32 into lifeTarget, whose last picture seeds the Life scene.
+// them; after that they go full size into frameTarget for the pixelizer to read. Every frame
+// also draws them at 32 x 32 into lifeTarget, whose last picture seeds the Life scene.
 void Show::drawMetaballsScene(double clock)
 {
     drawLifeSeed(clock);

@@ -41,8 +41,9 @@ public:
     // once, as they will be drawn, so that the software rasterizer, which compiles a shader at
     // its first draw, has them ready before they are shown. The passes go into a scratch grid,
     // frameTarget and the window's back buffer, and the GL state the scene-1 frames rely on is
-    // put back: the automaton, the targets and every later frame stay exactly as without it. Call it between frames of scene 1, after the shown frame's
-    // buffer swap (it leaves the back buffer for the next frame to draw over).
+    // put back: the automaton, the targets and every later frame stay exactly as without it.
+    // Call it between frames of scene 1, after the shown frame's buffer swap (it leaves the back
+    // buffer for the next frame to draw over).
     void prepareLaterScenes();
 
     // The 32 x 32 metaballs picture of `clock` into lifeTarget, as every frame of scene 1 draws
