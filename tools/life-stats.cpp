@@ -1,11 +1,13 @@
-// life-stats: runs the show's own frames through scene 2 and scene 3 and reports how lively
+// life-stats: plays the show's own frames through scene 2 and scene 3 and reports how lively
 // the Life automaton stays, generation by generation, from the real seed: the last 32 x 32
-// metaballs picture of scene 1.
+// metaballs picture of scene 1. Only the grid counts, so the frames advance the automaton
+// without drawing their pictures (Show::advanceWithoutPicture), as the capture does between the
+// frames it saves.
 //
 //   life-stats [--summary] [--last-seed-frame]
 //
 //   --summary          print only the figures at the end, not one line per generation
-//   --last-seed-frame  draw only the last frame of scene 1 instead of all 801 (the seed is the
+//   --last-seed-frame  draw only the last seed of scene 1 instead of all 801 (the seed is the
 //                      same: the metaballs picture depends on the clock alone)
 //
 // Needs an X display like the demo (xvfb-run -a -s "-screen 0 1280x720x24" ./life-stats).
@@ -76,7 +78,7 @@ int run(bool perGeneration, bool lastSeedFrameOnly)
     DemoWindow demoWindow(0);
     Show show;
     GenerationRecorder recorder(show, perGeneration);
-    FrameLoop loop(show, recorder);
+    FrameLoop loop([&show](double clock) { show.advanceWithoutPicture(clock); }, recorder);
     // The metaballs picture depends on the clock alone: the last one of scene 1 is the same
     // seed whether the frames before it were drawn or not.
     if (lastSeedFrameOnly)

@@ -48,6 +48,22 @@ void Show::drawFrame(double clock)
     }
 }
 
+void Show::advanceWithoutPicture(double clock)
+{
+    switch (sceneAt(clock)) {
+    case Scene::Metaballs:
+        drawLifeSeed(clock);
+        break;
+    case Scene::Life:
+    case Scene::Torus:
+        lifeSimulation.step(quad.quadBuffer, lifeTarget, quad.quadVertexArray);
+        bindWindow();
+        break;
+    case Scene::End:
+        break;
+    }
+}
+
 // Until the pixels start to burn, the pixelizer only maps each pixel's colour (imageBurn), so
 // the metaballs go burnt straight into the window and the sky pass adds the burnt sky around
 // them; after that they go full size into frameTarget for the pixelizer to read. Every frame

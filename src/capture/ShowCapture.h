@@ -10,7 +10,9 @@
 
 // The show rendered offline: the demo's window and Show, driven frame by frame with the demo's
 // own clock (0.0, then plus 0.025 after every frame) and no frame-rate limit. Every frame up to
-// the last one asked for is drawn, since the Life scenes depend on every step before them.
+// the last one asked for is played, since the Life scenes depend on every step before them, but
+// only the wanted ones are drawn: the others only advance what later frames build on
+// (Show::advanceWithoutPicture), which costs a fraction of a drawn frame.
 class ShowCapture {
 public:
     using FrameWanted = std::function<bool(int frame)>;
@@ -22,12 +24,12 @@ public:
 
     ShowCapture();
 
-    // Draws frames 0 .. lastFrame and hands each wanted frame's picture to `take`.
+    // Plays frames 0 .. lastFrame and hands each wanted frame's picture to `take`.
     void run(int lastFrame, const FrameWanted& wanted, const FrameTaker& take);
-    // Draws frames 0 .. lastFrame and calls `drawn` after each.
-    void run(int lastFrame, const FrameDrawn& drawn);
+    // Plays frames 0 .. lastFrame and calls `drawn` after each wanted one.
+    void run(int lastFrame, const FrameWanted& wanted, const FrameDrawn& drawn);
 
-    // The window shows every this many frames (and the last one). Pictures are read from the
+    // The window shows the drawn frames among every this many (and the last one). Pictures are read from the
     // back buffer, so showing them only lets a user watch the capture; on a virtual X server
     // each shown frame is a full-screen image copy.
     int showEvery = 1;

@@ -80,18 +80,17 @@ constexpr int readbackBuffers = 6;
 // copy it in the background; frame n lives in read-back buffer n % readbackBuffers until the
 // encoder has taken it.
 //
-// A clip from a later frame draws the frames before it too (the automaton's generations build on
-// each other) but reads back and encodes only its own, counted from 0 here.
+// A clip from a later frame plays the frames before it too (the automaton's generations build
+// on each other) but draws, reads back and encodes only its own, counted from 0 here.
 void encodeFrames(ShowCapture& showCapture, VideoEncoder& encoder, CaptureProgress& progress, int firstFrame,
                   int lastFrame)
 {
     FrameReadback readback(frameWidth, frameHeight, readbackBuffers);
     FrameWriter writer(readbackBuffers, [&](const std::uint8_t* frame) { encoder.writeFrame(frame); });
-    showCapture.run(lastFrame, [&](int showFrame) {
+    const ShowCapture::FrameWanted inClip = [firstFrame](int showFrame) { return showFrame >= firstFrame; };
+    const ShowCapture::FrameDrawn encode = [&](int showFrame) {
         if (stopRequested)
             throw CaptureInterrupted("interrupted; no video was written");
-        if (showFrame < firstFrame)
-            return;
         const int frame = showFrame - firstFrame;
         // The frame that used this buffer before must be with the encoder already.
         writer.waitUntilWritten(static_cast<std::uint64_t>(std::max(0, frame - readbackBuffers + 1)));
@@ -99,7 +98,8 @@ void encodeFrames(ShowCapture& showCapture, VideoEncoder& encoder, CaptureProgre
         if (frame > 0)
             writer.push(readback.map((frame - 1) % readbackBuffers));
         progress.frameDone();
-    });
+    };
+    showCapture.run(lastFrame, inClip, encode);
     writer.push(readback.map((lastFrame - firstFrame) % readbackBuffers));
     writer.finish();
 }

@@ -56,26 +56,24 @@ TEST(LifeLivelinessTest, CountsLiveAndChangedCellsAndTheLongestStillRun)
 
 using LifeLivelinessShowTest = GlTest;
 
-// The show's own frames from the real seed, the last 32 x 32 metaballs picture of scene 1,
-// through the 1600 generations of scenes 2 and 3: the shader files must keep the automaton
-// moving and populated all the way.
+// The show's own automaton from the real seed, the last 32 x 32 metaballs picture of scene 1,
+// through the 1600 generations of scenes 2 and 3: the shader files must keep it moving and
+// populated all the way. Only the grid counts, so the frames advance without their pictures.
 TEST_F(LifeLivelinessShowTest, FromTheLastMetaballsPictureTheGridStaysLivelyFor1600Generations)
 {
     Show show;
     double clock = 0.0;
     for (int frame = 0; frame < metaballsFrames - 1; ++frame)
         clock += clockStep;
-    show.drawFrame(clock);
+    show.advanceWithoutPicture(clock);
     clock += clockStep;
 
     LifeLiveliness liveliness;
     for (int generation = 0; generation < lifeFrames + torusFrames; ++generation, clock += clockStep) {
-        show.drawFrame(clock);
+        show.advanceWithoutPicture(clock);
         glFinish();  // the software rasterizer now and then reads back a stale grid without it
         liveliness.record(readTexture(show.lifeTarget.texture, 32, 32));
     }
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
 
     ASSERT_EQ(liveliness.generations.size(), 1600u);
     EXPECT_LE(liveliness.longestUnchangedRun, 50);

@@ -114,8 +114,8 @@ TEST_F(DemoEndToEndTest, CloseRequestInTheLifeSceneEndsWithAFullTeardown)
     ChildProcess run({demo}, demoOptions());
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(waitForSoundtrackLines(120s)) << "the demo did not start: " << errorOutput();
-    // The Life scene runs from 16 s to 32 s of pictures.
-    std::this_thread::sleep_for(24s);
+    // The Life scene runs from 16 s to 32 s of pictures: 19 s is well inside it.
+    std::this_thread::sleep_for(19s);
     ASSERT_FALSE(run.waitFor(0ms)) << "the demo ended by itself: " << run.endDescription();
     const std::string problem = requestWindowClose(xServer.display, windowTitle);
     ASSERT_EQ(problem, "");
@@ -137,8 +137,8 @@ TEST_F(DemoEndToEndTest, CloseRequestInTheLifeSceneEndsWithAFullTeardown)
     const SoundtrackComparison heard = compareWithSong(wave.samples, song);
     EXPECT_TRUE(heard.silentAfterMatch) << "the recording departs from the soundtrack at sample "
                                         << heard.matching << " with sound that is not in it";
-    EXPECT_GT(heard.matching, 20u * sampleRate);
-    EXPECT_LT(heard.matching, 35u * sampleRate) << "the sound went on after the close request";
+    EXPECT_GT(heard.matching, 16u * sampleRate);
+    EXPECT_LT(heard.matching, 30u * sampleRate) << "the sound went on after the close request";
     std::cout << "recorded " << heard.matching << " soundtrack samples before the close\n";
 }
 

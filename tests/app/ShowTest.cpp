@@ -1,9 +1,11 @@
 #include "support/GlTestContext.h"
 
+#include "app/SceneClock.h"
 #include "app/Show.h"
 #include "app/Timeline.h"
 
 #include <random>
+#include <set>
 #include <vector>
 
 namespace {
@@ -70,6 +72,42 @@ TEST_F(ShowTest, PreparingTheLaterScenesLeavesNoTrace)
     ASSERT_EQ(prepared.size(), plain.size());
     for (size_t i = 0; i < plain.size(); ++i)
         EXPECT_TRUE(prepared[i] == plain[i]) << (i % 2 == 0 ? "window" : "Life grid") << " after frame " << i / 2;
+}
+
+// A capture of a few frames draws only those and advances through the others. A frame drawn
+// after advanced ones, in each scene and across both boundaries, must show what it shows after
+// frames drawn in full, and the automaton must end on the same grid. The frames around the
+// boundaries are drawn in full by one show and only advanced by the other; both only advance
+// through the rest, whose steps are the same either way.
+TEST_F(ShowTest, FramesDrawnAfterFramesAdvancedWithoutPictureShowWhatTheyShowAfterFullFrames)
+{
+    const std::set<int> drawnByBoth = {797, 801, 803, 1601, 1603};
+    const auto play = [&](bool drawAroundBoundaries) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        Show show;
+        std::vector<std::vector<float>> pictures;
+        for (SceneClock clock; clock.frame() <= *drawnByBoth.rbegin(); clock.advance()) {
+            const int frame = clock.frame();
+            const bool aroundBoundary = (frame >= 795 && frame <= 805) || frame >= 1595;
+            if (drawnByBoth.count(frame) > 0 || (drawAroundBoundaries && aroundBoundary))
+                show.drawFrame(clock.value());
+            else
+                show.advanceWithoutPicture(clock.value());
+            if (drawnByBoth.count(frame) > 0)
+                pictures.push_back(readPixels(0, 0, 1280, 720));
+        }
+        pictures.push_back(readTexture(show.lifeTarget.texture, 32, 32));
+        return pictures;
+    };
+    const auto full = play(true);
+    const auto advanced = play(false);
+    ASSERT_EQ(full.size(), advanced.size());
+    auto frame = drawnByBoth.begin();
+    for (size_t i = 0; i + 1 < full.size(); ++i, ++frame)
+        EXPECT_TRUE(advanced[i] == full[i]) << "frame " << *frame;
+    EXPECT_TRUE(advanced.back() == full.back()) << "the automaton's last grid";
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ std::size_t differingBytes(const Picture& a, const Picture& b)
 
 class StudioSeekTest : public ::testing::Test {
 protected:
-    // The reference: demo-capture's renderer, playing every frame from frame 0.
+    // The reference: demo-capture's renderer, playing every frame from frame 0 with the show's
+    // own automaton step (and drawing only these frames), where the studio replays from its
+    // saved generations on a scratch grid.
     static void SetUpTestSuite()
     {
         if (std::getenv("DISPLAY") == nullptr || !holdDisplayConnection())

@@ -19,7 +19,11 @@ export async function launch({ autoplay = true, extraArgs = [] } = {}) {
     if (autoplay)
         args.push('--autoplay-policy=no-user-gesture-required');
     // Waiting for the whole show is one protocol call: longer than puppeteer's default limit.
-    return puppeteer.launch({ executablePath: chromiumPath, headless: true, args, protocolTimeout: 40 * 60 * 1000,
+    // Headless chromium draws through EGL without a display. Given the suite's X server, it goes
+    // through X instead, which makes each frame about half as dear again in drawing time.
+    const env = { ...process.env };
+    delete env.DISPLAY;
+    return puppeteer.launch({ executablePath: chromiumPath, headless: true, args, env, protocolTimeout: 40 * 60 * 1000,
                               defaultViewport: { width: 1280, height: 720 } });
 }
 

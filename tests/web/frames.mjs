@@ -101,7 +101,9 @@ function saveFrame(pixels, file) {
 
 const desktop = desktopFrames();
 const generations = desktopGenerations();
-const browser = await launch();
+// Frames follow one another as fast as the page draws them, not at the display's rate: the
+// animation callbacks would otherwise wait for a vsync that an off-screen page does not need.
+const browser = await launch({ extraArgs: ['--disable-frame-rate-limit', '--disable-gpu-vsync'] });
 try {
     const { page, console: log } = await openPage(browser, pageUrl + '?fixed-step');
     await page.evaluate((wanted, firstLife) => {
