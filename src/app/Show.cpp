@@ -52,7 +52,9 @@ void Show::advanceWithoutPicture(double clock)
 {
     switch (sceneAt(clock)) {
     case Scene::Metaballs:
-        drawLifeSeed(clock);
+        // The next frame's clock is this one plus clockStep, as the scene clock adds it.
+        if (sceneAt(clock + clockStep) != Scene::Metaballs)
+            drawLifeSeed(clock);
         break;
     case Scene::Life:
     case Scene::Torus:

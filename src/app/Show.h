@@ -37,10 +37,11 @@ public:
     // Draws the frame for `clock` into the window's framebuffer (nothing at Scene::End).
     void drawFrame(double clock);
 
-    // What the frame for `clock` leaves for the frames after it, without its picture: in scene 1
-    // the 32 x 32 Life seed, in scenes 2 and 3 the automaton's next generation. A frame drawn
-    // after any number of these shows what it shows after frames drawn in full (a capture of a
-    // few late frames draws only those). Ends on the window's framebuffer, as drawFrame does.
+    // What the frame for `clock` leaves for the frames after it, without its picture: on scene
+    // 1's last frame the 32 x 32 Life seed, in scenes 2 and 3 the automaton's next generation.
+    // A frame drawn after any number of these shows what it shows after frames drawn in full
+    // (a capture of a few late frames draws only those; the page skips the frames it is late
+    // for). Ends on the window's framebuffer, as drawFrame does.
     void advanceWithoutPicture(double clock);
 
     // Draws each pass of scenes 2 and 3, and of the last frames of scene 1 (whose pixels burn),

@@ -1,6 +1,6 @@
 #include "web/ShowPlayer.h"
 
-#include "app/ShowNumbers.h"
+#include "app/Timeline.h"
 
 #include <cstddef>
 
@@ -17,18 +17,12 @@ void ShowPlayer::frameDrawn(const SceneClock& now)
     ++countOf(now.scene()).drawn;
 }
 
-// A skipped metaballs frame leaves nothing behind except on the scene's last frame, whose
-// 32 x 32 picture seeds the automaton; a skipped Life or torus frame still steps the automaton.
 void ShowPlayer::skipNext()
 {
-    const Scene scene = sceneAt(loop.clock());
-    if (scene == Scene::Metaballs) {
-        if (nextFrame() == lifeFirstFrame - 1)
-            show.drawLifeSeed(loop.clock());
-    } else {
-        show.lifeSimulation.step(show.quad.quadBuffer, show.lifeTarget, show.quad.quadVertexArray);
-    }
-    ++countOf(scene).skipped;
+    if (ended())
+        return;
+    show.advanceWithoutPicture(loop.clock());
+    ++countOf(sceneAt(loop.clock())).skipped;
     loop.skip();
 }
 

@@ -27,6 +27,8 @@ public:
 
     // Draws the next frame, whatever the time.
     void drawNext() { loop.step(); }
+    // Skips the next frame, doing only what later frames depend on.
+    void skipNext();
     // Skips up to `frame` and draws it; draws nothing when `frame` was drawn already.
     void showFrame(int frame);
 
@@ -37,7 +39,6 @@ public:
 
 private:
     void frameDrawn(const SceneClock& now) override;
-    void skipNext();
     SceneCount& countOf(Scene scene);
 
     FrameLoop loop{show, *this};

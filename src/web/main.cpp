@@ -98,6 +98,14 @@ EMSCRIPTEN_KEEPALIVE int morvanta_draw_next()
     return player->ended() ? 0 : 1;
 }
 
+// Skips the next frame, doing only what later frames depend on (the page's fixed-step mode, for
+// frames a test does not look at); 0 once the show is over.
+EMSCRIPTEN_KEEPALIVE int morvanta_skip_next()
+{
+    player->skipNext();
+    return player->ended() ? 0 : 1;
+}
+
 EMSCRIPTEN_KEEPALIVE int morvanta_next_frame()
 {
     return player->nextFrame();

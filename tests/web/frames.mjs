@@ -101,13 +101,14 @@ function saveFrame(pixels, file) {
 
 const desktop = desktopFrames();
 const generations = desktopGenerations();
-// Frames follow one another as fast as the page draws them, not at the display's rate: the
-// animation callbacks would otherwise wait for a vsync that an off-screen page does not need.
-const browser = await launch({ extraArgs: ['--disable-frame-rate-limit', '--disable-gpu-vsync'] });
+const browser = await launch();
 try {
     const { page, console: log } = await openPage(browser, pageUrl + '?fixed-step');
+    // The frames not compared are skipped as the page skips frames it is late for, which still
+    // steps the automaton: its generations are compared one by one all the same.
     await page.evaluate((wanted, firstLife) => {
         window.captured = {};
+        Morvanta.frameWanted = frame => wanted.includes(frame);
         Morvanta.onFrame = frame => {
             if (wanted.includes(frame))
                 captured[frame] = Morvanta.readFrame();
