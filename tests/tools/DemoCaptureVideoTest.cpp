@@ -4,14 +4,17 @@
 #include "support/ChildProcess.h"
 #include "support/ProgramRun.h"
 
+#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -73,6 +76,29 @@ std::string rgbPixels(const fs::path& source, int videoFrame = -1)
     const std::string select = videoFrame < 0 ? "" : " -vf 'select=eq(n\\," + std::to_string(videoFrame) + ")'";
     return commandOutput("ffmpeg -v error -i " + quoted(source) + select +
                          " -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
+}
+
+// Pixels whose colour in `picture` (RGBA, top row first) is not the one in `bgra` (the frame as
+// the encoder receives it: BGRA, bottom row first). A pixel is compared as one 32-bit word, so
+// that the sanitizer builds check four accesses fewer per pixel.
+std::size_t pixelsUnlikeTheFlippedBgraFrame(const sf::Image& picture, const std::string& bgra)
+{
+    const sf::Vector2u size = picture.getSize();
+    std::size_t unlike = 0;
+    for (std::size_t row = 0; row < size.y; ++row) {
+        const std::uint8_t* rgbaRow = picture.getPixelsPtr() + row * size.x * 4;
+        const char* bgraRow = bgra.data() + (size.y - 1 - row) * size.x * 4;
+        for (std::size_t x = 0; x < size.x; ++x) {
+            std::uint32_t rgba;
+            std::uint32_t stored;
+            std::memcpy(&rgba, rgbaRow + 4 * x, 4);
+            std::memcpy(&stored, bgraRow + 4 * x, 4);
+            // Blue and red change places; the alpha byte is not compared.
+            const std::uint32_t asRgba = ((stored >> 16) & 0xffu) | (stored & 0xff00u) | ((stored & 0xffu) << 16);
+            unlike += (rgba & 0xffffffu) != asRgba ? 1 : 0;
+        }
+    }
+    return unlike;
 }
 
 double meanAbsoluteDifference(const std::string& a, const std::string& b)
@@ -283,20 +309,13 @@ TEST_F(DemoCaptureVideoTest, ASlowEncoderReceivesEveryFrameExactlyAsThePngCaptur
     for (int frame = 0; frame < frames; ++frame) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%04d.png", frame);
-        const std::string saved = rgbPixels(outputs() / name);
+        sf::Image saved;
+        ASSERT_TRUE(saved.loadFromFile((outputs() / name).string())) << name;
+        ASSERT_EQ(saved.getSize(), sf::Vector2u(1280, 720)) << name;
         const std::string raw = readFile(kept / ("frame-" + std::to_string(frame) + ".bgra"));
-        ASSERT_EQ(saved.size(), 1280u * 720u * 3u) << name;
         ASSERT_EQ(raw.size(), frameBytes) << "frame " << frame;
-        std::string upright(saved.size(), '\0');
-        for (std::size_t row = 0; row < 720; ++row)
-            for (std::size_t x = 0; x < 1280; ++x) {
-                const char* bgra = &raw[((719 - row) * 1280 + x) * 4];
-                char* rgb = &upright[(row * 1280 + x) * 3];
-                rgb[0] = bgra[2];
-                rgb[1] = bgra[1];
-                rgb[2] = bgra[0];
-            }
-        EXPECT_TRUE(upright == saved) << "frame " << frame << " reached the encoder unlike its PNG";
+        EXPECT_EQ(pixelsUnlikeTheFlippedBgraFrame(saved, raw), 0u)
+            << "frame " << frame << " reached the encoder unlike its PNG";
     }
 }
 

@@ -45,11 +45,11 @@ async function clickToStart() {
     }
 }
 
-// `hide` runs in the page before its scripts and takes away what the show needs.
-async function missing(what, hide, expected, expectedInConsole = /./) {
-    const browser = await launch();
+// `hide` runs in the page before its scripts and takes away what the show needs. Each case gets
+// a page of its own in the one browser.
+async function missing(browser, what, hide, expected, expectedInConsole = /./) {
+    const page = await browser.newPage();
     try {
-        const page = await browser.newPage();
         const log = [];
         page.on('console', message => log.push(message.text()));
         await page.evaluateOnNewDocument(hide);
@@ -63,33 +63,38 @@ async function missing(what, hide, expected, expectedInConsole = /./) {
         if (!log.some(line => expectedInConsole.test(line)))
             fail(`without ${what} the console does not say so:\n${log.join('\n')}`);
     } finally {
-        await browser.close();
+        await page.close();
     }
 }
 
 await clickToStart();
-await missing('WebGL2', () => {
-    const getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
-        return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
-    };
-}, /no WebGL2/);
-await missing('float render targets', () => {
-    const getExtension = WebGL2RenderingContext.prototype.getExtension;
-    WebGL2RenderingContext.prototype.getExtension = function (name) {
-        return name === 'EXT_color_buffer_float' ? null : getExtension.call(this, name);
-    };
-}, /floating-point/);
-await missing('a shader that compiles', () => {
-    // The first shader built with a vec4 output (the metaballs' vertex shader) gets a line no
-    // compiler accepts.
-    const shaderSource = WebGL2RenderingContext.prototype.shaderSource;
-    let broken = false;
-    WebGL2RenderingContext.prototype.shaderSource = function (shader, source) {
-        if (!broken && /out vec4/.test(source)) {
-            broken = true;
-            source = source.replace('void main', 'not glsl;\nvoid main');
-        }
-        return shaderSource.call(this, shader, source);
-    };
-}, /shader/i, /not glsl|syntax error/i);
+const browser = await launch();
+try {
+    await missing(browser, 'WebGL2', () => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+            return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+        };
+    }, /no WebGL2/);
+    await missing(browser, 'float render targets', () => {
+        const getExtension = WebGL2RenderingContext.prototype.getExtension;
+        WebGL2RenderingContext.prototype.getExtension = function (name) {
+            return name === 'EXT_color_buffer_float' ? null : getExtension.call(this, name);
+        };
+    }, /floating-point/);
+    await missing(browser, 'a shader that compiles', () => {
+        // The first shader built with a vec4 output (the metaballs' vertex shader) gets a line no
+        // compiler accepts.
+        const shaderSource = WebGL2RenderingContext.prototype.shaderSource;
+        let broken = false;
+        WebGL2RenderingContext.prototype.shaderSource = function (shader, source) {
+            if (!broken && /out vec4/.test(source)) {
+                broken = true;
+                source = source.replace('void main', 'not glsl;\nvoid main');
+            }
+            return shaderSource.call(this, shader, source);
+        };
+    }, /shader/i, /not glsl|syntax error/i);
+} finally {
+    await browser.close();
+}
