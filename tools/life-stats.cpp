@@ -7,8 +7,8 @@
 //   life-stats [--summary] [--last-seed-frame]
 //
 //   --summary          print only the figures at the end, not one line per generation
-//   --last-seed-frame  draw only the last seed of scene 1 instead of all 801 (the seed is the
-//                      same: the metaballs picture depends on the clock alone)
+//   --last-seed-frame  accepted for the scripts that pass it: only scene 1's last seed is ever
+//                      drawn now (the metaballs picture depends on the clock alone)
 //
 // Needs an X display like the demo (xvfb-run -a -s "-screen 0 1280x720x24" ./life-stats).
 // Exit status 0 when the goal is met (never unchanged for more than 50 generations in a row,
@@ -73,18 +73,12 @@ private:
     const bool perGeneration;
 };
 
-int run(bool perGeneration, bool lastSeedFrameOnly)
+int run(bool perGeneration)
 {
     DemoWindow demoWindow(0);
     Show show;
     GenerationRecorder recorder(show, perGeneration);
-    FrameLoop loop([&show](double clock) { show.advanceWithoutPicture(clock); }, recorder);
-    // The metaballs picture depends on the clock alone: the last one of scene 1 is the same
-    // seed whether the frames before it were drawn or not.
-    if (lastSeedFrameOnly)
-        while (loop.frame() < lifeFirstFrame - 1)
-            loop.skip();
-    loop.run();
+    FrameLoop([&show](double clock) { show.advanceWithoutPicture(clock); }, recorder).run();
     const LifeLiveliness& liveliness = recorder.liveliness;
 
     long liveTotal = 0;
@@ -115,12 +109,11 @@ int run(bool perGeneration, bool lastSeedFrameOnly)
 int main(int argc, char** argv)
 {
     bool perGeneration = true;
-    bool lastSeedFrameOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--summary") == 0) {
             perGeneration = false;
         } else if (std::strcmp(argv[i], "--last-seed-frame") == 0) {
-            lastSeedFrameOnly = true;
+            continue;
         } else {
             std::fprintf(stderr, "life-stats: unknown option \"%s\"\nusage: life-stats [--summary] [--last-seed-frame]\n",
                          argv[i]);
@@ -128,7 +121,7 @@ int main(int argc, char** argv)
         }
     }
     try {
-        return run(perGeneration, lastSeedFrameOnly);
+        return run(perGeneration);
     } catch (const char* thrown) {
         std::fprintf(stderr, "life-stats: %s\n", describeShaderError(thrown).c_str());
     } catch (const std::exception& error) {

@@ -29,9 +29,9 @@ public:
     // Plays frames 0 .. lastFrame and calls `drawn` after each wanted one.
     void run(int lastFrame, const FrameWanted& wanted, const FrameDrawn& drawn);
 
-    // The window shows the drawn frames among every this many (and the last one). Pictures are read from the
-    // back buffer, so showing them only lets a user watch the capture; on a virtual X server
-    // each shown frame is a full-screen image copy.
+    // The window shows the drawn frames among every this many (and the last one). Pictures are
+    // read from the back buffer, so showing them only lets a user watch the capture; on a
+    // virtual X server each shown frame is a full-screen image copy.
     int showEvery = 1;
 
     DemoWindow demoWindow;

@@ -12,6 +12,15 @@ namespace {
 
 using ShowTest = GlTest;
 
+// The GL state a show starts from, whatever the test before left (the torus pass turns depth
+// test and culling on).
+void restoreTheStateAShowStartsFrom()
+{
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
 TEST_F(ShowTest, OwnsTheSeededEngineTheTwoTargetsAndTheQuad)
 {
     Show show;
@@ -50,11 +59,7 @@ TEST_F(ShowTest, EveryFrameEndsOnTheWindowWithoutGlErrors)
 TEST_F(ShowTest, PreparingTheLaterScenesLeavesNoTrace)
 {
     const auto picturesAfterFirstFrame = [](bool prepare) {
-        // The state a show starts from, whatever the run before left (the torus pass turns
-        // depth test and culling on).
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        restoreTheStateAShowStartsFrom();
         Show show;
         show.drawFrame(0.0);
         if (prepare)
@@ -83,9 +88,7 @@ TEST_F(ShowTest, FramesDrawnAfterFramesAdvancedWithoutPictureShowWhatTheyShowAft
 {
     const std::set<int> drawnByBoth = {797, 801, 803, 1601, 1603};
     const auto play = [&](bool drawAroundBoundaries) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        restoreTheStateAShowStartsFrom();
         Show show;
         std::vector<std::vector<float>> pictures;
         for (SceneClock clock; clock.frame() <= *drawnByBoth.rbegin(); clock.advance()) {

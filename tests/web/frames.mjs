@@ -64,7 +64,7 @@ function desktopFrames() {
 }
 
 function desktopGenerations() {
-    const text = execFileSync(lifeStats, ['--last-seed-frame'], { encoding: 'utf8' });
+    const text = execFileSync(lifeStats, [], { encoding: 'utf8' });
     return text.split('\n').filter(line => /^\d+ \d+ \d+ \d+$/.test(line))
         .map(line => line.split(' ').slice(2).map(Number));
 }
