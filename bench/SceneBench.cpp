@@ -13,7 +13,7 @@
 // bench/frame-instructions/frame-instructions.sh.
 
 #include "app/DemoWindow.h"
-#include "app/Show.h"
+#include "show/Show.h"
 #include "gl/InfoLog.h"
 #include "gl/RenderTarget.h"
 #include "gl/ScreenFramebuffer.h"

@@ -4,7 +4,7 @@
 #include "capture/ShowCapture.h"
 #include "capture/VideoCapture.h"
 #include "synth/WaveOutput.h"
-#include "app/StartupError.h"
+#include "show/StartupError.h"
 
 #include <SFML/Graphics/Image.hpp>
 

@@ -1,6 +1,6 @@
 #include "capture/VideoCapture.h"
 
-#include "app/ShowFiles.h"
+#include "show/ShowFiles.h"
 #include "capture/CaptureProgress.h"
 #include "capture/FrameReadback.h"
 #include "capture/FrameWriter.h"

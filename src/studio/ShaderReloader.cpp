@@ -1,6 +1,6 @@
 #include "studio/ShaderReloader.h"
 
-#include "app/ShowFiles.h"
+#include "show/ShowFiles.h"
 #include "gl/ShaderError.h"
 #include "studio/ShaderDiagnostics.h"
 #include "gl/ShaderObject.h"

@@ -1,5 +1,5 @@
 #include "app/Demo.h"
-#include "app/ShowNumbers.h"
+#include "show/ShowNumbers.h"
 #include "synth/TulkAudio.h"
 
 #include "support/BuildPaths.h"

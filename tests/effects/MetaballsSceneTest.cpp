@@ -1,5 +1,5 @@
-#include "app/Show.h"
-#include "app/Timeline.h"
+#include "show/Show.h"
+#include "show/Timeline.h"
 #include "gl/OffscreenFramebuffer.h"
 #include "gl/ScreenFramebuffer.h"
 #include "support/GlTestContext.h"

@@ -1,6 +1,6 @@
-#include "app/Show.h"
+#include "show/Show.h"
 
-#include "app/Timeline.h"
+#include "show/Timeline.h"
 #include "gl/ScreenFramebuffer.h"
 
 namespace {

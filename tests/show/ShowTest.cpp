@@ -1,8 +1,8 @@
 #include "support/GlTestContext.h"
 
-#include "app/SceneClock.h"
-#include "app/Show.h"
-#include "app/Timeline.h"
+#include "show/SceneClock.h"
+#include "show/Show.h"
+#include "show/Timeline.h"
 
 #include <random>
 #include <set>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/FullscreenQuad.h"
-#include "app/ShowFiles.h"
-#include "app/ShowNumbers.h"
+#include "show/FullscreenQuad.h"
+#include "show/ShowFiles.h"
+#include "show/ShowNumbers.h"
 #include "effects/LifeSimulation.h"
 #include "effects/Metaballs.h"
 #include "effects/Pixelizer.h"
