@@ -17,9 +17,11 @@ frames="${2:-16}"
 scenes="${3:-123}"
 shaders="${4:-}"
 listed=""
+arguments=("$frames" "$scenes")
 if [ "$frames" = "--frames" ]; then
   listed="${3:?--frames needs a list of frames, e.g. 400,770}"
   shaders="${4:-}"
+  arguments=(--frames "$listed")
 fi
 program="$build/frame-instructions"
 if [ ! -x "$program" ]; then
@@ -47,7 +49,7 @@ cp -r "$root/res" "$work/run/res"
 (cd "$work/run" && LP_NUM_THREADS=1 ALSOFT_DRIVERS=null \
   xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp -noreset" \
   valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$work/counts" \
-  "$program" ${listed:+--frames "$listed"} ${listed:-"$frames" "$scenes"} > "$work/log" 2>&1) ||
+  "$program" "${arguments[@]}" > "$work/log" 2>&1) ||
   { cat "$work/log" >&2; exit 1; }
 
 python3 - "$work" "$frames" "$scenes" "$listed" <<'PY'
