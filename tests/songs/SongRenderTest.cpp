@@ -249,13 +249,15 @@ TEST_F(RenderedSong, EndsOnAChordThatFadesToSilence)
 {
     const long lastRow = (songRows - 1) * samplesPerRow;
     EXPECT_GT(rmsDbfs(*full, lastRow, lastRow + samplesPerTick), -30.0) << "no last chord";
-    const long tailStart = static_cast<long>(full->size()) - 4410;
-    EXPECT_TRUE(std::all_of(full->begin() + tailStart, full->end(),
-                            [](std::int16_t s) { return s == 0; }))
-        << "the last 0.1 s must be silent";
+    // it rings into the last 0.3 s of the show, and reaches silence just before the end, so
+    // that stopping the sound there cannot click
+    const long end = static_cast<long>(full->size());
+    EXPECT_GT(rmsDbfs(*full, end - 13230, end - 4410), -45.0) << "the chord is gone before the end";
+    EXPECT_TRUE(std::all_of(full->begin() + (end - 441), full->end(), [](std::int16_t s) { return s == 0; }))
+        << "the last 10 ms must be silent";
     // the chord fades: each tick of its release is quieter than the one before
     double previous = 0.0;
-    for (long tick = 5; tick < 12; ++tick) {
+    for (long tick = 5; tick < 15; ++tick) {
         const long begin = lastRow + tick * samplesPerTick;
         const double level = rmsDbfs(*full, begin, begin + samplesPerTick);
         if (tick > 5) {
@@ -265,9 +267,13 @@ TEST_F(RenderedSong, EndsOnAChordThatFadesToSilence)
     }
 }
 
-// The intro builds, scene 2 drops in at row 16, scene 3 at row 32 is at least as full.
+// The intro builds, scene 2 drops in at row 16, scene 3 at row 32 is at least as full; scene 2
+// opens bare, so that the climax at row 32 is clearly louder than the drop.
 TEST_F(RenderedSong, SectionsBuildUp)
 {
+    const double drop = rmsDbfs(*full, 16 * samplesPerRow, 20 * samplesPerRow);
+    const double climax = rmsDbfs(*full, 32 * samplesPerRow, 36 * samplesPerRow);
+    EXPECT_LT(drop + 3.0, climax);
     const double intro = rmsDbfs(*full, 0, 8 * samplesPerRow);
     const double build = rmsDbfs(*full, 8 * samplesPerRow, 16 * samplesPerRow);
     const double scene2 = rmsDbfs(*full, 16 * samplesPerRow, 32 * samplesPerRow);
@@ -277,6 +283,19 @@ TEST_F(RenderedSong, SectionsBuildUp)
     EXPECT_LE(scene2, scene3 + 0.5);
     EXPECT_GT(scene2, -20.0);
     EXPECT_LT(scene3, -12.0);
+}
+
+// Each scene cut is preceded by a break: the band leaves the snare roll alone for the second
+// half of row 15, and everything stops for the last quarter of row 31.
+TEST_F(RenderedSong, BreaksBeforeTheSceneCuts)
+{
+    const double beforeRoll = rmsDbfs(*full, 14 * samplesPerRow, 15 * samplesPerRow);
+    const double rollAlone = rmsDbfs(*full, 15 * samplesPerRow + 8 * samplesPerTick, 16 * samplesPerRow);
+    EXPECT_LT(rollAlone + 4.0, beforeRoll);
+    const long stop = 31 * samplesPerRow + 12 * samplesPerTick;
+    EXPECT_TRUE(std::all_of(full->begin() + stop, full->begin() + 32 * samplesPerRow,
+                            [](std::int16_t s) { return s == 0; }))
+        << "no stop before the climax";
 }
 
 } // namespace
