@@ -114,7 +114,7 @@ std::vector<std::int16_t> decodedSound(const fs::path& file)
 
 // The shift, within +-`reach` samples, at which `sound` is most like `reference` (their
 // correlation over the reference's middle, away from the codec's edges, is highest): positive
-// when `sound` comes late.
+// when `sound` holds what comes earlier in `reference`, sound[i + shift] matching reference[i].
 int bestAlignment(const std::vector<std::int16_t>& sound, const std::vector<std::int16_t>& reference, std::size_t reach)
 {
     const std::size_t begin = reach;
@@ -299,7 +299,8 @@ TEST_F(DemoCaptureVideoTest, AClipsSoundIsTheSongFromItsFirstFrame)
     const std::vector<std::int16_t> sound = decodedSound(video);
     ASSERT_GE(sound.size(), expected.size() - samplesPerFrame) << "the clip's sound is shorter than its pictures";
     EXPECT_NEAR(bestAlignment(sound, expected, 2 * samplesPerFrame), 0, 44)
-        << "samples by which the clip's sound comes late (or early, when negative)";
+        << "the clip's sound starts this many samples before (after, when negative) sample " << first
+        << " * 882 of the song";
 }
 
 // Every way the encoding can fail ends with one message, exit status 1 and nothing in the
