@@ -24,6 +24,8 @@ record_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the test command's builds go through a compiler cache (scripts/run-tests.sh)
+  ccache
   # tests and tools: GL information, song scripts, audio checks, sending the window a close
   # request, the reference GLSL compiler, the pointer's picture
   mesa-utils python3 sox xdotool glslang-tools libxfixes-dev

@@ -8,6 +8,14 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 jobs="$(nproc)"
 "$root/scripts/install-deps.sh"
+# The builds go through ccache (installed with the test tools): a machine that keeps its cache
+# between runs recompiles only what changed, from whichever folder this clone lies in (paths
+# inside the tree are hashed relative to it, and no object's compile line names the tree's own
+# folder). A launcher given by the caller is kept.
+if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+fi
 # Tests and benchmarks are named explicitly: the run command may have left them off in the same
 # build folder.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_BUILD_TESTS=ON -DDEMO_BUILD_BENCH=ON \

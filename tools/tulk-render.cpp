@@ -67,9 +67,10 @@ int check(const std::string& songPath, const std::string& patternPath)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "--check")
+    const bool checkOnly = argc > 1 && std::string(argv[1]) == "--check";
+    if (checkOnly && argc == 4)
         return check(argv[2], argv[3]);
-    if (argc != 3 && argc != 4) {
+    if (checkOnly || (argc != 3 && argc != 4)) {
         std::cerr << "usage: tulk-render SONG.sng PATTERNS.pat [OUT.wav]\n"
                      "  Renders the song; writes it to OUT.wav (16-bit mono, 44100 Hz), or plays it without one.\n"
                      "  tulk-render --check SONG.sng PATTERNS.pat: FILE:LINE warnings where the files rely on the reader's surprises."
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
                                 : soundOutputReady();
         return outputReady;
     };
-    if (!renderSong(synthesizer, {argv[1], argv[2]}, prepareOutput)) {
+    if (!loadAndRenderSong(synthesizer, {argv[1], argv[2]}, prepareOutput)) {
         // Nothing more to say when a file could not be read (the reader has named it) or the
         // output is not there (prepareOutput has said so).
         if (outputReady)

@@ -20,7 +20,7 @@ void SoundtrackStartup::prepare(std::stop_token stop)
         device.emplace();
     deviceOpened.set_value();
     // A start-up that failed meanwhile has no use for the song.
-    renderSong(renderer, files, [&stop] { return !stop.stop_requested(); });
+    loadAndRenderSong(renderer, files, [&stop] { return !stop.stop_requested(); });
 }
 
 void SoundtrackStartup::wait()

@@ -111,7 +111,7 @@ void requestCaptureStop() { stopRequested = true; }
 std::vector<std::int16_t> renderDemoSoundtrack()
 {
     Synthesizer synthesizer;
-    if (!renderSong(synthesizer, findSongFiles()))
+    if (!loadAndRenderSong(synthesizer, findSongFiles()))
         return {};
     return std::move(synthesizer.renderedSongs.front());
 }

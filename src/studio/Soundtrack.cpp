@@ -18,7 +18,7 @@ Soundtrack::~Soundtrack() = default;
 std::unique_ptr<Synthesizer> Soundtrack::render(const std::string& songPath, const std::string& patternPath)
 {
     auto synthesizer = std::make_unique<Synthesizer>();
-    renderSong(*synthesizer, {songPath, patternPath});
+    loadAndRenderSong(*synthesizer, {songPath, patternPath});
     synthesizer->selectSong(0);
     return synthesizer;
 }

@@ -2,7 +2,7 @@
 
 #include "synth/Synthesizer.h"
 
-bool renderSong(Synthesizer& synthesizer, const SongFiles& files, const std::function<bool()>& beforeRendering)
+bool loadAndRenderSong(Synthesizer& synthesizer, const SongFiles& files, const std::function<bool()>& beforeRendering)
 {
     synthesizer.loadSong(files.song, files.patterns);
     if (synthesizer.songs.empty())

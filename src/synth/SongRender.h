@@ -16,4 +16,4 @@ struct SongFiles {
 // size and length to synthesizer.songInfoOut. `beforeRendering`, when given, runs once a song
 // was read and stops short of rendering it by returning false (a caller that checks its output
 // first, or whose start-up failed meanwhile). Returns whether a song was rendered.
-bool renderSong(Synthesizer& synthesizer, const SongFiles& files, const std::function<bool()>& beforeRendering = {});
+bool loadAndRenderSong(Synthesizer& synthesizer, const SongFiles& files, const std::function<bool()>& beforeRendering = {});

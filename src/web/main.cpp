@@ -56,7 +56,7 @@ std::vector<std::int16_t> renderSoundtrack()
     Synthesizer synthesizer;
     std::ostringstream songInfo;  // the desktop's song report is of no use on the page
     synthesizer.songInfoOut = &songInfo;
-    if (!renderSong(synthesizer, findSongFiles()) || synthesizer.renderedSongs.empty())
+    if (!loadAndRenderSong(synthesizer, findSongFiles()) || synthesizer.renderedSongs.empty())
         throw std::runtime_error("the soundtrack could not be read");
     return std::move(synthesizer.renderedSongs.front());
 }

@@ -130,22 +130,33 @@ TEST(FrameWriterTest, AConsumerFailureReachesTheCallerAndStopsTheWriting)
 }
 
 // An interruption on the caller's side: the writer goes away without finish(). The frame being
-// written ends, the ones still queued are dropped, and the thread is joined.
+// written ends before the destructor returns (the caller frees the frames' memory next), the ones
+// still queued are dropped, and the thread is joined.
 TEST(FrameWriterTest, DestroyingItUnfinishedDropsTheQueuedFrames)
 {
     const NumberedFrames frames(40);
-    std::atomic<int> calls = 0;
+    std::atomic<int> started = 0;
+    std::atomic<int> ended = 0;
+    std::promise<void> firstFrameTaken;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
     auto writer = std::make_unique<FrameWriter>(40, [&](const std::uint8_t*) {
-        std::this_thread::sleep_for(10ms);
-        ++calls;
+        if (++started == 1) {
+            firstFrameTaken.set_value();
+            released.wait();
+            // Still writing when the destructor starts, unless the caller's thread is held up
+            // this long between the two.
+            std::this_thread::sleep_for(20ms);
+        }
+        ++ended;
     });
     for (int n = 0; n < 40; ++n)
         writer->push(frames.frame(n));
+    firstFrameTaken.get_future().wait();
+    release.set_value();
     writer.reset();
-    const int callsAtEnd = calls.load();
-    EXPECT_LT(callsAtEnd, 40);
-    std::this_thread::sleep_for(30ms);
-    EXPECT_EQ(calls.load(), callsAtEnd) << "the consumer was called after the writer was gone";
+    EXPECT_EQ(ended.load(), started.load()) << "the destructor returned while a frame was being written";
+    EXPECT_LT(started.load(), 40) << "the queued frames were written, not dropped";
 }
 
 TEST(FrameWriterTest, MisuseIsRefused)

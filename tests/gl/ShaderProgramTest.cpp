@@ -1,10 +1,10 @@
 #include "support/GlTestContext.h"
+#include "support/TempDirectory.h"
 
 #include "gl/ShaderError.h"
 #include "gl/ShaderObject.h"
 #include "gl/ShaderProgram.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,14 +24,6 @@ const char* const solidFragment =
 
 class ShaderFileTest : public GlTest {
 protected:
-    void SetUp() override
-    {
-        GlTest::SetUp();
-        char pattern[] = "/tmp/shader-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(directory); }
 
     std::string writeFile(const std::string& fileName, const std::string& bytes)
     {
@@ -53,7 +45,8 @@ protected:
         return {};
     }
 
-    std::filesystem::path directory;
+    TempDirectory scratch;
+    const std::filesystem::path& directory = scratch.path;
 };
 
 TEST_F(ShaderFileTest, CompilesAValidFile)

@@ -8,21 +8,6 @@
 
 namespace fs = std::filesystem;
 
-TempDirectory::TempDirectory()
-{
-    char pattern[] = "/tmp/demo-test-XXXXXX";
-    if (mkdtemp(pattern) != nullptr)
-        path = pattern;
-}
-
-TempDirectory::~TempDirectory()
-{
-    if (!path.empty()) {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-}
-
 std::string readFile(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/BuildPaths.h"
+#include "support/TempDirectory.h"  // the programs run in scratch folders
 
 #include <filesystem>
 #include <string>
@@ -17,17 +18,6 @@ struct ProgramRun {
 ProgramRun runInDirectory(const std::filesystem::path& directory, const std::string& command);
 
 std::string readFile(const std::filesystem::path& path);
-
-// A fresh directory under /tmp, removed with everything in it at the end of the scope.
-class TempDirectory {
-public:
-    TempDirectory();
-    ~TempDirectory();
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-
-    std::filesystem::path path;
-};
 
 // Paths of the built programs.
 inline const std::string demoProgram = std::string(demoBinaryDir()) + "/demo";

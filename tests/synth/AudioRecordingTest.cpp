@@ -1,8 +1,8 @@
 // Plays a short song through TulkAudio and the real sound library with OpenAL's wave backend,
 // which records what reaches the device, and checks the recording sample by sample. It runs
 // tulk-render in a child process, because OpenAL reads its configuration once per process.
-#include "RunProgram.h"
-#include "SongFiles.h"
+#include "support/ProgramRun.h"
+#include "SongFolder.h"
 #include "support/BuildPaths.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
@@ -32,19 +32,18 @@ std::string waveBackendConfig(const std::filesystem::path& wavePath)
 
 TEST(AudioRecording, DeviceReceivesExactlyTheRenderedSamples)
 {
-    SongFiles files;
+    SongFolder files;
     // a square note from the first sample, then a saw chord; 1.5 rows, so the song ends in
     // the middle of the third chunk
     const std::string patterns = pattern(0, "9 4", "% 0 0.1\n! 0.3\n") + pattern(1, "4 3", "% 0.01 0.05\n! 0.2\n");
     const std::string song = "1 1\n1 0\n";
     const std::string sng = files.write("rec.sng", song);
     const std::string pat = files.write("rec.pat", patterns);
-    const auto wavePath = files.folder / "recorded.wav";
+    const auto wavePath = files.folder() / "recorded.wav";
     const std::string conf = files.write("alsoft.conf", waveBackendConfig(wavePath));
 
-    const ProgramRun run = runProgram("env -u ALSOFT_DRIVERS ALSOFT_CONF=" + conf + " timeout 60 " + kTool + " " + sng
-                                          + " " + pat,
-                                      files.folder);
+    const ProgramRun run =
+        runInDirectory(files.folder(), "env -u ALSOFT_DRIVERS ALSOFT_CONF=" + conf + " timeout 60 " + kTool + " " + sng + " " + pat);
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, "Song size: 88192 samples\nSong length: 1.99982 s\n");
 

@@ -1,4 +1,4 @@
-#include "SongFiles.h"
+#include "SongFolder.h"
 #include "support/BuildPaths.h"
 
 #include "synth/SampleConversion.h"
@@ -25,9 +25,9 @@ std::string rowsOf(int count, const std::string& row)
 }
 
 // Renders one song and returns its samples; printed lines and problems are kept in quiet.
-std::vector<std::int16_t> renderSong(QuietSynthesizer& quiet, const std::string& song, const std::string& patterns)
+std::vector<std::int16_t> renderedSamples(QuietSynthesizer& quiet, const std::string& song, const std::string& patterns)
 {
-    SongFiles files;
+    SongFolder files;
     quiet.load(files, song, patterns);
     quiet.render();
     return quiet.synth.renderedSongs.at(0);
@@ -136,7 +136,7 @@ TEST(Renderer, SongSizeAndLengthArePrinted)
         {100, 4409600, "Song size: 4409600 samples\nSong length: 99.9909 s\n"},
     };
     for (const Case& c : cases) {
-        SongFiles files;
+        SongFolder files;
         QuietSynthesizer quiet;
         quiet.load(files, rowsOf(c.rows, "0 0 0 0 0 0 0 0"), "");
         EXPECT_EQ(quiet.render(), c.printed) << c.rows;
@@ -149,7 +149,7 @@ TEST(Renderer, SongSizeAndLengthArePrinted)
 TEST(Renderer, SquareNoteMatchesTheOscillatorDrivenByHand)
 {
     QuietSynthesizer quiet;
-    const auto samples = renderSong(quiet, "1\n", pattern(0, "9 4", "% 0 0\n! 0.5\n"));
+    const auto samples = renderedSamples(quiet, "1\n", pattern(0, "9 4", "% 0 0\n! 0.5\n"));
     TulkSquareOsc square;
     square.volume = 0.5f;
     square.setFrequency(440);
@@ -185,7 +185,7 @@ TEST(Renderer, RowNumbersSelectPatterns)
     };
     for (const Case& c : cases) {
         QuietSynthesizer quiet;
-        const auto samples = renderSong(quiet, c.row + "\n", patterns);
+        const auto samples = renderedSamples(quiet, c.row + "\n", patterns);
         EXPECT_EQ(samples[0], c.firstSample) << c.name;
         EXPECT_EQ(samples[kRow - 1], c.firstSample) << c.name;
         EXPECT_EQ(quiet.problems.str(), "") << c.name;
@@ -200,7 +200,7 @@ TEST(Renderer, EnvelopeAndVolumeEventsDoNotTakeATick)
         patterns += "-2 0\n";
     }
     QuietSynthesizer quiet;
-    const auto samples = renderSong(quiet, "1\n", patterns);
+    const auto samples = renderedSamples(quiet, "1\n", patterns);
     EXPECT_EQ(samples[0], mixToSample(0.25f));
     EXPECT_TRUE(allZero(slice(samples, kTick, kRow - kTick)));  // release time 0 cuts at once
     EXPECT_EQ(quiet.synth.generators[0]->volume, 0.75f);
@@ -216,7 +216,7 @@ TEST(Renderer, ChannelAtZeroIsReleasedButNotRendered)
     }
     patterns += pattern(1, "-2 0");
     QuietSynthesizer quiet;
-    const auto samples = renderSong(quiet, "0 1\n0 0\n0 2\n", patterns);
+    const auto samples = renderedSamples(quiet, "0 1\n0 0\n0 2\n", patterns);
     EXPECT_TRUE(allZero(slice(samples, kRow, kRow)));
     const TulkGenerator& saw = *quiet.synth.generators[1];
     EXPECT_EQ(saw.state, EnvelopeState::Release);
@@ -230,9 +230,9 @@ TEST(Renderer, MixOfChannelsAddsInChannelOrderAndWraps)
     // square +1 and saw -1 on fresh oscillators cancel; square + triangle at +1 wrap to -2
     const std::string patterns = pattern(0, "-2 0") + pattern(1, "-2 0") + pattern(2, "-2 0");
     QuietSynthesizer cancel;
-    EXPECT_TRUE(allZero(renderSong(cancel, "1 1\n", patterns)));
+    EXPECT_TRUE(allZero(renderedSamples(cancel, "1 1\n", patterns)));
     QuietSynthesizer wrap;
-    const auto samples = renderSong(wrap, "1 0 1\n", patterns);
+    const auto samples = renderedSamples(wrap, "1 0 1\n", patterns);
     EXPECT_EQ(samples[0], -2);
 }
 
@@ -275,7 +275,7 @@ TEST(Renderer, AnyNumberOfThreadsGivesTheSameSamplesAndMessagesInTheSameOrder)
     const std::string fixtures = std::string(demoSourceDir()) + "/tests/synth/fixtures/";
     std::vector<std::int16_t> oneThreadSamples;
     std::string oneThreadProblems;
-    SongFiles files;  // the same paths in every message
+    SongFolder files;  // the same paths in every message
     for (unsigned threads : {1u, 2u, 3u, 8u}) {
         QuietSynthesizer quiet;
         quiet.synth.renderThreads = threads;
@@ -342,7 +342,7 @@ TEST(Renderer, BrokenSongDataIsReportedOnceAndLeavesTheChannelSilent)
     };
     for (const Case& c : cases) {
         QuietSynthesizer quiet;
-        const auto samples = renderSong(quiet, c.song, c.patterns);
+        const auto samples = renderedSamples(quiet, c.song, c.patterns);
         const std::string problems = quiet.problems.str();
         // every problem names the file and line first
         EXPECT_NE(problems.find(c.problem), std::string::npos) << c.name << "\n" << problems;
@@ -361,7 +361,7 @@ TEST(Renderer, OverlongSongIsCutWithAMessage)
 {
     QuietSynthesizer quiet;
     quiet.synth.maxRenderedRows = 2;
-    const auto samples = renderSong(quiet, "1\n1\n/ c\n1\n1\n", pattern(0, "9 4"));
+    const auto samples = renderedSamples(quiet, "1\n1\n/ c\n1\n1\n", pattern(0, "9 4"));
     EXPECT_EQ(samples.size(), 2 * kRow);
     EXPECT_EQ(quiet.problems.str(),
               quiet.synth.songSources[0].songPath
@@ -377,9 +377,9 @@ TEST(Renderer, SilencedTickLeavesTheOscillatorAlone)
         patterns += "-2 0\n";
     }
     QuietSynthesizer oneRow;
-    renderSong(oneRow, "0 1\n", patterns);
+    renderedSamples(oneRow, "0 1\n", patterns);
     QuietSynthesizer withBrokenRow;
-    const auto samples = renderSong(withBrokenRow, "0 1\n0 5\n", patterns);
+    const auto samples = renderedSamples(withBrokenRow, "0 1\n0 5\n", patterns);
     const TulkGenerator& expected = *oneRow.synth.generators[1];
     const TulkGenerator& saw = *withBrokenRow.synth.generators[1];
     EXPECT_EQ(saw.state, EnvelopeState::Attack);

@@ -1,4 +1,4 @@
-#include "SongFiles.h"
+#include "SongFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ struct Loaded {
 
 Loaded load(const std::string& song, const std::string& patterns)
 {
-    SongFiles files;
+    SongFolder files;
     QuietSynthesizer quiet;
     quiet.load(files, song, patterns);
     EXPECT_EQ(quiet.synth.songs.size(), 1u);
@@ -200,7 +200,7 @@ TEST(PatternReader, ChannelsUpTo255AreAcceptedQuietlyAndOthersReported)
 
 TEST(SongLoading, MissingFileLoadsNothingAndSaysWhy)
 {
-    SongFiles files;
+    SongFolder files;
     const std::string pat = files.write("a.pat", "# 0\n");
     const std::string sng = files.write("a.sng", "1\n");
     struct Case {
@@ -209,8 +209,8 @@ TEST(SongLoading, MissingFileLoadsNothingAndSaysWhy)
         std::string message;
     };
     const Case cases[] = {
-        {(files.folder / "missing.sng").string(), pat, "Cannot open song file \"" + (files.folder / "missing.sng").string() + "\": No such file or directory\n"},
-        {sng, (files.folder / "missing.pat").string(), "Cannot open pattern file \"" + (files.folder / "missing.pat").string() + "\": No such file or directory\n"},
+        {(files.folder() / "missing.sng").string(), pat, "Cannot open song file \"" + (files.folder() / "missing.sng").string() + "\": No such file or directory\n"},
+        {sng, (files.folder() / "missing.pat").string(), "Cannot open pattern file \"" + (files.folder() / "missing.pat").string() + "\": No such file or directory\n"},
     };
     for (const Case& c : cases) {
         Synthesizer synth;
@@ -225,7 +225,7 @@ TEST(SongLoading, MissingFileLoadsNothingAndSaysWhy)
 
 TEST(SongLoading, EachCallAppendsOneSong)
 {
-    SongFiles files;
+    SongFolder files;
     QuietSynthesizer quiet;
     quiet.load(files, "1\n", "# 0\n1 4\n");
     quiet.load(files, "2\n3\n", "# 1\n1 4\n");
@@ -242,7 +242,7 @@ TEST(PatternReader, PatternsOnChannelsAboveSevenNeverSound)
     std::vector<std::int16_t> rendered[2];
     const std::string extra[2] = {"", pattern(9, "9 5") + pattern(8, "2 2")};
     for (int i = 0; i < 2; ++i) {
-        SongFiles files;
+        SongFolder files;
         QuietSynthesizer quiet;
         quiet.load(files, song, extra[i] + played);
         quiet.render();

@@ -1,6 +1,6 @@
 #include "synth/SongSurprises.h"
 #include "support/BuildPaths.h"
-#include "support/ProgramRun.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SongFiles.h"
+#include "SongFolder.h"
 
 #include "synth/WaveOutput.h"
 
@@ -27,8 +27,8 @@ std::uint32_t littleEndianAt(const std::string& bytes, std::size_t at)
 
 TEST(WaveOutput, WritesTheCanonicalHeaderThenTheSamplesOfEveryWrite)
 {
-    SongFiles files;
-    const std::string path = (files.folder / "out.wav").string();
+    SongFolder files;
+    const std::string path = (files.folder() / "out.wav").string();
     {
         WaveOutput output;
         ASSERT_TRUE(openWaveOutput(output, path, 44100));
@@ -56,7 +56,7 @@ TEST(WaveOutput, WritesTheCanonicalHeaderThenTheSamplesOfEveryWrite)
 
 TEST(WaveOutput, OpensOnlyWavPathsInWritableFolders)
 {
-    SongFiles files;
+    SongFolder files;
     const struct {
         std::string name;
         bool opens;
@@ -69,7 +69,7 @@ TEST(WaveOutput, OpensOnlyWavPathsInWritableFolders)
     };
     for (const auto& c : cases) {
         WaveOutput output;
-        EXPECT_EQ(openWaveOutput(output, (files.folder / c.name).string(), 44100), c.opens) << c.name;
+        EXPECT_EQ(openWaveOutput(output, (files.folder() / c.name).string(), 44100), c.opens) << c.name;
         EXPECT_EQ(output.isOpen(), c.opens) << c.name;
     }
 }

@@ -1,6 +1,8 @@
 #include "support/BuildPaths.h"
 #include "support/CaptureFromElsewhere.h"
 #include "support/ProgramRun.h"
+#include "support/TempDirectory.h"
+#include "show/ShowFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -121,6 +124,38 @@ TEST(DemoCaptureTest, AMissingSongFileIsNamedWithBothPlaces)
     EXPECT_EQ(run.err, "demo-capture: Missing data file res/korvane.sng: looked for " + song +
                            " (the working folder, which is also the program's folder)\n");
     EXPECT_FALSE(fs::exists(scratch.path / "song.wav"));
+}
+
+// Each of the show's shader files, vertex and fragment alike, broken in turn in a copy of the
+// data files: start-up stops with a message that names that file and no other.
+TEST(DemoCaptureTest, AShaderFileThatDoesNotCompileIsTheOneNamed)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    TempDirectory scratch;
+    std::vector<std::string> shaderFiles;
+    for (const ShaderFiles& pair : showShaderFiles)
+        shaderFiles.insert(shaderFiles.end(), {pair.vertexFile, pair.fragmentFile});
+    fs::create_directories(scratch.path / "src");
+    fs::create_directories(scratch.path / "res");
+    for (const std::string& file : shaderFiles)
+        fs::copy_file(fs::path(demoBinaryDir()) / file, scratch.path / file);
+    for (const char* file : {showSongFile, showPatternFile})
+        fs::copy_file(fs::path(demoBinaryDir()) / file, scratch.path / file);
+
+    for (const std::string& broken : shaderFiles) {
+        const fs::path path = scratch.path / broken;
+        const std::string good = readFile(path);
+        std::ofstream(path, std::ios::binary) << "#version 330 core\nvoid main() { broken }\n";
+        const ProgramRun run = runInDirectory(
+            scratch.path, "ALSOFT_DRIVERS=null " + captureProgram + " --png frames --frames 0");
+        std::ofstream(path, std::ios::binary) << good;
+
+        EXPECT_EQ(run.exitStatus, 1) << broken;
+        EXPECT_TRUE(contains(run.err, "demo-capture: Shader compilation failed: " + broken)) << broken << ": " << run.err;
+        for (const std::string& other : shaderFiles)
+            EXPECT_TRUE(other == broken || !contains(run.err, other)) << broken << " reported as " << other << ": " << run.err;
+        EXPECT_FALSE(fs::exists(scratch.path / "frames" / "frame-0000.png")) << broken;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "support/BuildPaths.h"
 #include "support/ChildProcess.h"
 #include "support/ProgramRun.h"
+#include "support/TempDirectory.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
@@ -101,6 +102,40 @@ std::size_t pixelsUnlikeTheFlippedBgraFrame(const sf::Image& picture, const std:
     return unlike;
 }
 
+// The first audio stream of a file as 16-bit mono samples at 44100 Hz, decoded by ffmpeg.
+std::vector<std::int16_t> decodedSound(const fs::path& file)
+{
+    const std::string bytes =
+        commandOutput("ffmpeg -v error -i " + quoted(file) + " -map 0:a:0 -f s16le -ac 1 -ar 44100 -");
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+// The shift, within +-`reach` samples, at which `sound` is most like `reference` (their
+// correlation over the reference's middle, away from the codec's edges, is highest): positive
+// when `sound` holds what comes earlier in `reference`, sound[i + shift] matching reference[i].
+int bestAlignment(const std::vector<std::int16_t>& sound, const std::vector<std::int16_t>& reference, std::size_t reach)
+{
+    const std::size_t begin = reach;
+    const std::size_t end = reference.size() - reach;
+    double best = -1e300;
+    int bestShift = 0;
+    for (int shift = -static_cast<int>(reach); shift <= static_cast<int>(reach); ++shift) {
+        double sum = 0.0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::size_t at = static_cast<std::size_t>(static_cast<long>(i) + shift);
+            if (at < sound.size())
+                sum += static_cast<double>(sound[at]) * reference[i];
+        }
+        if (sum > best) {
+            best = sum;
+            bestShift = shift;
+        }
+    }
+    return bestShift;
+}
+
 double meanAbsoluteDifference(const std::string& a, const std::string& b)
 {
     double sum = 0.0;
@@ -124,7 +159,6 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-        ASSERT_FALSE(scratch.empty()) << "no scratch directory under /tmp";
         fs::create_directory(outputs());
     }
 
@@ -237,6 +271,36 @@ TEST_F(DemoCaptureVideoTest, WaveIsTheSongAsTulkRenderWritesIt)
     const std::string written = readFile(wave);
     EXPECT_GT(written.size(), 4'000'000u);
     EXPECT_TRUE(written == readFile(reference)) << "the two WAV files differ";
+}
+
+// The sound of a clip (--from N --to M) is the song's from sample N * 882, the sound of its own
+// first frame: exactly so in the WAV file, and in the video's AAC stream within a millisecond
+// (the codec is lossy, so the stream is lined up with the song where the two are most alike).
+TEST_F(DemoCaptureVideoTest, AClipsSoundIsTheSongFromItsFirstFrame)
+{
+    constexpr int first = 150;  // 3 s in: the song plays there, a different sound every frame
+    constexpr int last = first + 24;
+    constexpr std::size_t samplesPerFrame = 882;
+    const fs::path whole = outputs() / "whole.wav";
+    ASSERT_EQ(runCapture({"--wav", whole.string()}), 0) << err;
+    const std::vector<std::int16_t> song = decodedSound(whole);
+    ASSERT_GT(song.size(), (last + 1) * samplesPerFrame);
+    const std::vector<std::int16_t> expected(song.begin() + first * samplesPerFrame,
+                                             song.begin() + (last + 1) * samplesPerFrame);
+
+    const fs::path wave = outputs() / "clip.wav";
+    ASSERT_EQ(runCapture({"--wav", wave.string(), "--from", std::to_string(first), "--to", std::to_string(last)}), 0)
+        << err;
+    EXPECT_TRUE(decodedSound(wave) == expected) << "the clip's WAV is not the song from frame " << first;
+
+    const fs::path video = outputs() / "clip.mp4";
+    ASSERT_EQ(runCapture({"--out", video.string(), "--from", std::to_string(first), "--to", std::to_string(last)}), 0)
+        << err;
+    const std::vector<std::int16_t> sound = decodedSound(video);
+    ASSERT_GE(sound.size(), expected.size() - samplesPerFrame) << "the clip's sound is shorter than its pictures";
+    EXPECT_NEAR(bestAlignment(sound, expected, 2 * samplesPerFrame), 0, 44)
+        << "the clip's sound starts this many samples before (after, when negative) sample " << first
+        << " * 882 of the song";
 }
 
 // Every way the encoding can fail ends with one message, exit status 1 and nothing in the

@@ -1,6 +1,7 @@
 // flash-check as a user runs it on frames piped in from a video.
 #include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

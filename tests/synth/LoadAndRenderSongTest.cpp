@@ -1,4 +1,4 @@
-// renderSong is how every program reads and renders a song (the demo's start-up, the studio,
+// loadAndRenderSong is how every program reads and renders a song (the demo's start-up, the studio,
 // the capture, tulk-render): the same samples as reading and rendering by hand, and a caller's
 // check between the two that runs only once a song was read.
 #include "synth/SongRender.h"
@@ -27,7 +27,7 @@ Outcome render(const SongFiles& files, bool allowRendering)
     synthesizer.songInfoOut = &discarded;
     synthesizer.problems.out = &discarded;
     Outcome outcome;
-    outcome.rendered = renderSong(synthesizer, files, [&] {
+    outcome.rendered = loadAndRenderSong(synthesizer, files, [&] {
         ++outcome.checks;
         EXPECT_FALSE(synthesizer.songs.empty()) << "checked before a song was read";
         EXPECT_TRUE(synthesizer.renderedSongs.empty()) << "checked after rendering";
@@ -37,7 +37,7 @@ Outcome render(const SongFiles& files, bool allowRendering)
     return outcome;
 }
 
-TEST(RenderSongTest, GivesTheSamplesOfReadingAndRenderingByHand)
+TEST(LoadAndRenderSongTest, GivesTheSamplesOfReadingAndRenderingByHand)
 {
     Synthesizer byHand;
     std::ostringstream byHandLines;
@@ -48,12 +48,12 @@ TEST(RenderSongTest, GivesTheSamplesOfReadingAndRenderingByHand)
     Synthesizer synthesizer;
     std::ostringstream lines;
     synthesizer.songInfoOut = &lines;
-    ASSERT_TRUE(renderSong(synthesizer, {fixtures + "chords.sng", fixtures + "chords.pat"}));
+    ASSERT_TRUE(loadAndRenderSong(synthesizer, {fixtures + "chords.sng", fixtures + "chords.pat"}));
     EXPECT_EQ(synthesizer.renderedSongs, byHand.renderedSongs);
     EXPECT_EQ(lines.str(), byHandLines.str());
 }
 
-TEST(RenderSongTest, TheCallersCheckRunsOnlyOnceASongWasRead)
+TEST(LoadAndRenderSongTest, TheCallersCheckRunsOnlyOnceASongWasRead)
 {
     const struct {
         const char* what;

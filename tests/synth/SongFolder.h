@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/TempDirectory.h"
 #include "synth/Synthesizer.h"
 
 #include <filesystem>
@@ -7,37 +8,29 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
-// Writes small hand-made song files into a fresh temporary folder for one test.
-class SongFiles {
+// Small hand-made song files for one test, in a folder of their own that goes with it. (The
+// library's SongFiles, in synth/SongRender.h, is the pair of paths of one song.)
+class SongFolder {
 public:
-    SongFiles()
-    {
-        static int counter = 0;
-        folder = std::filesystem::temp_directory_path()
-            / ("synth-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(folder);
-    }
-    ~SongFiles() { std::filesystem::remove_all(folder); }
-    SongFiles(const SongFiles&) = delete;
-    SongFiles& operator=(const SongFiles&) = delete;
-
     std::string write(const std::string& name, const std::string& text) const
     {
-        const std::filesystem::path path = folder / name;
+        const std::filesystem::path path = folder() / name;
         std::ofstream(path, std::ios::binary) << text;
         return path.string();
     }
 
-    std::filesystem::path folder;
+    const std::filesystem::path& folder() const { return scratch.path; }
+
+private:
+    TempDirectory scratch;
 };
 
 // A Synthesizer whose problem reports and printed lines are captured instead of shown.
 struct QuietSynthesizer {
     QuietSynthesizer() { synth.problems.out = &problems; }
 
-    void load(const SongFiles& files, const std::string& song, const std::string& patterns)
+    void load(const SongFolder& files, const std::string& song, const std::string& patterns)
     {
         synth.loadSong(files.write("song.sng", song), files.write("song.pat", patterns));
     }
