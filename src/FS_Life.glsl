@@ -40,6 +40,7 @@ flat in float heat;                // 0 scene 2's cold palette, 1 the fire of th
 flat in float settle;              // how far a cell's colour moves towards its new colour
 flat in float ending;              // 0 until the last frames, 1 on the last
 flat in int titleFrames;           // since the name was stamped into the grid, -1 before
+flat in float calm;                // 1 while the torus scene's camera is closest
 
 layout(location = 0) out vec4 cell;
 
@@ -58,6 +59,8 @@ const float KICK_LIFT = 0.35;      // and how much lighter the dead cells' base 
 const float WASH_CROSSING = 14.0;  // frames for the wave to go from the middle to the corners
 const float WASH_FADE = 22.0;      // frames for the wave's light to fall to 1/e where it passed
 const float SECTION_WASH = 0.6;    // a section start without a crash sends a fainter wave
+const float CALMING = 0.35;        // how far the cells' colours close in on the ember when calm
+const vec3 EMBER_TONE = vec3(0.62, 0.24, 0.08);
 
 // The torus scene clears its window to this colour; the cells end in it.
 const vec3 BACKGROUND = vec3(0.15, 0.1, 0.1);
@@ -151,8 +154,8 @@ vec3 cellColour(bool alive, uint age, ivec2 p)
     vec2 q = (vec2(p) + 0.5) / float(GRID) - 0.5;
     float middle = 1.0 - dot(q, q) * 2.2;
     float rim = max(abs(q.x), abs(q.y)) > 0.47 ? 0.55 : 1.0;
-    vec3 coldBase = mix(vec3(0.03, 0.07, 0.16), vec3(0.09, 0.19, 0.36), middle);
-    vec3 hotBase = mix(vec3(0.14, 0.03, 0.04), vec3(0.34, 0.08, 0.06), middle);
+    vec3 coldBase = mix(vec3(0.04, 0.08, 0.18), vec3(0.10, 0.21, 0.40), middle);
+    vec3 hotBase = mix(vec3(0.16, 0.035, 0.03), vec3(0.38, 0.09, 0.05), middle);
     vec3 base = mix(coldBase, hotBase, heat) * rim * (1.0 + KICK_LIFT * kick);
     // The wave reaches a cell as it spreads from the middle (the cells by the middle at once)
     // and leaves it lit, fading.
@@ -164,13 +167,13 @@ vec3 cellColour(bool alive, uint age, ivec2 p)
         // White when born, settling into the palette's colour; cells that sit still deepen.
         vec3 coldYoung = mix(vec3(0.85, 1.0, 1.0), vec3(0.35, 0.92, 0.95), smoothstep(2.0, 14.0, a));
         vec3 cold = mix(coldYoung, vec3(0.3, 0.55, 1.0), smoothstep(30.0, 120.0, a));
-        vec3 hotYoung = mix(vec3(1.0, 0.97, 0.82), vec3(1.0, 0.75, 0.25), smoothstep(2.0, 14.0, a));
-        vec3 hot = mix(hotYoung, vec3(0.95, 0.42, 0.1), smoothstep(30.0, 120.0, a));
+        vec3 hotYoung = mix(vec3(1.0, 0.88, 0.45), vec3(1.0, 0.62, 0.12), smoothstep(2.0, 14.0, a));
+        vec3 hot = mix(hotYoung, vec3(0.88, 0.3, 0.05), smoothstep(30.0, 120.0, a));
         return mix(mix(cold, hot, heat), vec3(1.0, 0.97, 0.9), KICK_FLARE * kick);
     }
     // The dead leave an ember that cools into the base; the snare fans it brighter.
     vec3 coldEmber = mix(vec3(0.45, 0.2, 0.7), vec3(0.7, 0.35, 0.85), snare);
-    vec3 hotEmber = mix(vec3(0.7, 0.16, 0.06), vec3(0.95, 0.35, 0.1), snare);
+    vec3 hotEmber = mix(vec3(0.62, 0.14, 0.05), vec3(0.88, 0.3, 0.08), snare);
     return mix(base, mix(coldEmber, hotEmber, heat), exp(-a / 9.0) * 0.8);
 }
 
@@ -268,6 +271,7 @@ void main()
     vec3 target = cellColour(alive, age, p);
     if (title && alive)
         target = mix(target, vec3(1.0, 0.96, 0.86), exp(-max(float(titleFrames - TITLE_HOLD), 0.0) / TITLE_GLOW_FADE));
+    target = mix(target, EMBER_TONE, CALMING * calm);
     vec3 colour = mix(clamp(own.rgb, 0.0, 1.0), target, settle);
     // The dead go out first, the living last.
     colour = mix(colour, BACKGROUND, smoothstep(0.0, alive ? 1.0 : 0.7, ending));

@@ -27,6 +27,7 @@ flat out float heat;               // 0 scene 2's cold palette, 1 the fire of th
 flat out float settle;             // how far a cell's colour moves towards its new colour this frame
 flat out float ending;             // 0 until the last frames, 1 on the last: all colour gone
 flat out int titleFrames;          // since the name was stamped into the grid, -1 before
+flat out float calm;               // 1 while the torus scene's camera is closest, 0 far or before
 
 // The cell encoding, as the fragment stage reads it.
 const float STATE_MARK = 2.0;
@@ -97,6 +98,7 @@ const float OPENING_SETTLE = 0.02; // the seed's picture dissolves slowly into t
 const float LIFE_SETTLE = 0.3;     // then a cell takes a few frames to light up or go out ...
 const float TORUS_SETTLE = 0.2;    // ... and a few more on the torus, whose faces shimmer
 const float SETTLE_FRAMES = 160.0; // generations over which the opening's slow blend speeds up
+const float CLOCK_PER_FRAME = 0.025;
 
 bool isState(vec4 texel)
 {
@@ -171,6 +173,16 @@ float heatOn(int frame)
     return max(burning, building);
 }
 
+// How close the torus scene's camera is (TorusScene::cameraAt): it pushes the eye out from its
+// orbit by 3 k units, k = 1 + sin(0.3 (clock - 40) - pi / 2), from the close-up that opens the
+// scene out to the widest view and back in for the end. Close up, the faces sweep by whole
+// cells a frame, so the cells' contrast is softened there.
+float closeness(int frame)
+{
+    float u = float(frame) * CLOCK_PER_FRAME - 40.0;
+    return 0.5 - 0.5 * sin(0.3 * u - 1.5707963);
+}
+
 void main()
 {
     int generation = int(nextGeneration());
@@ -186,5 +198,6 @@ void main()
     ending = clamp(float(frame - (LAST_FRAME - FADE_FRAMES)) / float(FADE_FRAMES), 0.0, 1.0);
     int title = titleFrame();
     titleFrames = title >= 0 && frame >= title ? frame - title : -1;
+    calm = frame >= TORUS_FIRST_FRAME ? closeness(frame) : 0.0;
     gl_Position = vec4(corner.xy, 0.0, 1.0);
 }

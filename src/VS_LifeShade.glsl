@@ -31,7 +31,7 @@ const float CLOSING_IN = 3.0;      // pixels a cell grows by over the rest of th
 const float OPENING = 150.0;       // generations the move from the mosaic takes
 const float SCENE = 800.0;         // generations of the scene
 const float DRIFT = 1.6;           // cells the grid wanders from the middle at most
-const float COPY_LIGHT = 0.55;
+const float COPY_LIGHT = 0.6;
 
 // The generation shown: every cell of a state carries it; anything else is drawn at rest.
 float generation()
