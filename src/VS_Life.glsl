@@ -96,7 +96,7 @@ const float HEAT_COOLING = 220.0;  // frames for the burn's fire to cool into sc
 const float HEAT_BUILD = 50.0;     // the last frames of scene 2 heat up towards scene 3
 const float OPENING_SETTLE = 0.02; // the seed's picture dissolves slowly into the cells' colours,
 const float LIFE_SETTLE = 0.3;     // then a cell takes a few frames to light up or go out ...
-const float TORUS_SETTLE = 0.2;    // ... and a few more on the torus, whose faces shimmer
+const float TORUS_SETTLE = 0.25;   // ... and a few more on the torus, whose faces shimmer
 const float SETTLE_FRAMES = 160.0; // generations over which the opening's slow blend speeds up
 const float CLOCK_PER_FRAME = 0.025;
 
