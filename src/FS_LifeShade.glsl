@@ -2,7 +2,7 @@
 
 // The Life grid full-screen: square cells in the colours the Life pass gave them, dark seams
 // between them, bright cells glowing faintly into the seams, the grid's copies around it dimmed
-// and the window's corners darkened. On the scene's first frame the cells are flat squares with
+// and the cells towards the window's corners darkened. On the scene's first frame the cells are flat squares with
 // the mosaic's seams; they take their bevel as the grid settles. Every pixel of the window pays
 // for all of this, so it is one texture lookup and a handful of operations, with no branches.
 
@@ -10,7 +10,8 @@ uniform sampler2D shadeTexture;  // its texels repeat: the grid wraps
 uniform float aspectRatio;       // used by the vertex stage to place the grid
 
 in vec2 gridPos;
-in vec2 fromMiddle;
+flat in vec2 gridMiddle;
+flat in vec2 halfWindowCells;
 flat in float cellPixels;
 flat in float seamPixels;
 flat in float seamLight;
@@ -37,6 +38,8 @@ void main()
     float seam = seamLight + 0.3 * settled * texel.r * texel.g;
 
     float outside = step(0.0, max(max(-gridPos.x, gridPos.x - GRID), max(-gridPos.y, gridPos.y - GRID)));
+    // The corners darken cell by cell, each cell as dark as the window is where its middle lies.
+    vec2 fromMiddle = (floor(gridPos) + 0.5 - gridMiddle) / halfWindowCells;
     float corners = dot(fromMiddle, fromMiddle) * 0.5;
     float light = mix(1.0, copyLight, outside) * (1.0 - VIGNETTE * settled * corners * corners);
     colour = vec4(texel * mix(seam, bevel, body) * light, 1.0);

@@ -15,7 +15,8 @@ uniform sampler2D shadeTexture;
 uniform float aspectRatio;
 
 out vec2 gridPos;                  // in cells: 0..32 across the grid, the copies beyond
-out vec2 fromMiddle;               // the window's middle to its edges, -1..1 up and down
+flat out vec2 gridMiddle;          // the grid position at the window's middle
+flat out vec2 halfWindowCells;     // the window's half width and half height, in cells
 flat out float cellPixels;         // a cell's width in window pixels
 flat out float seamPixels;         // the dark line along each side of a cell
 flat out float seamLight;          // how much of the cell's colour shows in it
@@ -50,7 +51,8 @@ void main()
     copyLight = mix(1.0, COPY_LIGHT, settled);
     vec2 drift = DRIFT * settled * vec2(sin(g * 0.0047), sin(g * 0.0031 + 0.7) - sin(0.7));
     vec2 windowPixels = corner.xy * 0.5 * vec2(aspectRatio, 1.0) * WINDOW_HEIGHT;
-    gridPos = 0.5 * GRID + drift + windowPixels / cellPixels;
-    fromMiddle = corner.xy;
+    gridMiddle = 0.5 * GRID + drift;
+    gridPos = gridMiddle + windowPixels / cellPixels;
+    halfWindowCells = 0.5 * vec2(aspectRatio, 1.0) * WINDOW_HEIGHT / cellPixels;
     gl_Position = vec4(corner.xy, 0.0, 1.0);
 }
