@@ -72,8 +72,9 @@ const int TITLE_WIDTH = 25;
 const int TITLE_HEIGHT = 7;
 const ivec2 TITLE_TOP_LEFT = ivec2(3, 19);
 const uint TITLE[TITLE_HEIGHT] = uint[](0x5400u, 0x5000u, 0xe6552eu, 0x1295529u, 0x1295529u, 0x12655ceu, 0x8u);
-const int TITLE_HOLD = 75;
+const int TITLE_HOLD = 100;
 const float TITLE_GLOW_FADE = 60.0;
+const float TITLE_SETTLE = 0.7;    // the stamp shows at once, not eased in
 
 // Scene 1's burn at its height, as VS_Pixelizer.glsl and FS_Pixelizer.glsl map each colour
 // (imageBurn 1): the seed's cells start in the colours of the mosaic they continue.
@@ -264,7 +265,8 @@ void main()
             alive = true;
     }
     bool title = titleFrames >= 0 && titleCell(p);
-    if (titleFrames >= 0 && titleFrames < TITLE_HOLD && inTitleBox(p, 1))
+    bool stamped = titleFrames >= 0 && titleFrames < TITLE_HOLD && inTitleBox(p, 1);
+    if (stamped)
         alive = title;
 
     uint age = alive == wasAlive ? min((code & 255u) + 1u, MAX_AGE) : 0u;
@@ -272,7 +274,7 @@ void main()
     if (title && alive)
         target = mix(target, vec3(1.0, 0.96, 0.86), exp(-max(float(titleFrames - TITLE_HOLD), 0.0) / TITLE_GLOW_FADE));
     target = mix(target, EMBER_TONE, CALMING * calm);
-    vec3 colour = mix(clamp(own.rgb, 0.0, 1.0), target, settle);
+    vec3 colour = mix(clamp(own.rgb, 0.0, 1.0), target, stamped ? max(settle, TITLE_SETTLE) : settle);
     // The dead go out first, the living last.
     colour = mix(colour, BACKGROUND, smoothstep(0.0, alive ? 1.0 : 0.7, ending));
     cell = encode(colour, alive, age, generation);

@@ -347,3 +347,66 @@ TEST_F(LifeSyncTest, TheTablesDrumHitsAreTheNoteOnsOfTheSongFiles)
             EXPECT_EQ(table.rows[index][lane], hits[row][lane]) << "row " << row << ", lane " << lane;
     }
 }
+
+// The group's name is stamped into the middle of the grid as live cells at the first section
+// start of scene 2 after its opening (rows 20-31 of the song), shown while the frame its first
+// tick sounds on is, held against the automaton for 100 frames with the cells around it kept
+// dead, then left to Life, which eats it.
+TEST_F(LifeSyncTest, TheNameIsStampedAtASectionStartHeldThenEatenByLife)
+{
+    const SyncTable table = readSyncTable("src/VS_Life.glsl");
+    int stampFrame = -1;
+    for (int row = 20; row <= 31 && stampFrame < 0; ++row)
+        for (int tick = 0; tick < 16 && stampFrame < 0; ++tick)
+            if ((table.rows.at(static_cast<size_t>(row - table.firstRow))[sectionStart] >> tick) & 1u)
+                stampFrame = static_cast<int>((row * 16L + tick) * samplesPerTick / samplesPerFrame);
+    ASSERT_GT(stampFrame, 0) << "no section start in rows 20-31";
+    SCOPED_TRACE(testing::Message() << "stamped on frame " << stampFrame);
+
+    const char* const name[] = {
+        "..........#.#.#..........",
+        "............#.#..........",
+        ".###.#..#.#.#.#..##..###.",
+        "#..#.#..#.#.#.#.#..#.#..#",
+        "#..#.#..#.#.#.#.#..#.#..#",
+        ".###..###.#.#.#..##..#..#",
+        "...#.....................",
+    };
+    // The name's rows run down the grid from row 19, its columns from column 3.
+    auto stamped = [&](const std::vector<float>& texels) {
+        std::string text;
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 0; column < 25; ++column) {
+                const float alpha = texels[static_cast<size_t>(((19 - row) * 32 + 3 + column) * 4 + 3)];
+                text += ((static_cast<unsigned>(alpha - 2.0f) >> 8) & 1u) != 0 ? '#' : '.';
+            }
+            text += '\n';
+        }
+        return text;
+    };
+    std::string expected;
+    for (const char* row : name)
+        expected += std::string(row) + "\n";
+
+    // A grid of live cells everywhere, young enough for no glider to be dropped in.
+    const unsigned before = static_cast<unsigned>(stampFrame - firstLifeFrame - 1);
+    std::vector<float> texels(32 * 32 * 4, 0.0f);
+    for (size_t cell = 0; cell < 32 * 32; ++cell)
+        texels[cell * 4 + 3] = 2.0f + static_cast<float>(before * 512u + 256u);
+    glBindTexture(GL_TEXTURE_2D, target.texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 32, 32, GL_RGBA, GL_FLOAT, texels.data());
+    std::vector<float> grid;
+    for (int frame = stampFrame; frame < stampFrame + 100; ++frame) {
+        life.step(quad.quadBuffer, target, quad.quadVertexArray);
+        grid = readTexture(target.texture, 32, 32);
+        ASSERT_EQ(stamped(grid), expected) << "frame " << frame;
+    }
+    // The margin around the name is kept dead too.
+    for (int x = 2; x <= 28; ++x)
+        for (int y : {12, 20})
+            EXPECT_EQ((static_cast<unsigned>(grid[static_cast<size_t>((y * 32 + x) * 4 + 3)] - 2.0f) >> 8) & 1u, 0u)
+                << x << "," << y;
+    for (int frame = stampFrame + 100; frame < stampFrame + 125; ++frame)
+        life.step(quad.quadBuffer, target, quad.quadVertexArray);
+    EXPECT_NE(stamped(readTexture(target.texture, 32, 32)), expected) << "Life has not touched the name";
+}
