@@ -11,17 +11,19 @@ uniform float aspectRatio;       // used by the vertex stage to place the grid
 
 in vec2 gridPos;
 flat in vec2 gridMiddle;
-flat in vec2 halfWindowCells;
+flat in vec2 cornerScale;
 flat in float cellPixels;
-flat in float seamPixels;
+flat in float seamEnd;
 flat in float seamLight;
-flat in float settled;
+flat in float seamGlow;
+flat in float bevelBase;
+flat in float bevelSlope;
 flat in float copyLight;
+flat in float vignette;
 
 layout(location = 0) out vec4 colour;
 
 const float GRID = 32.0;
-const float VIGNETTE = 0.45;     // light lost in the window's corners at rest
 
 void main()
 {
@@ -31,16 +33,16 @@ void main()
     // A one-pixel ramp at the cell's edge keeps the squares crisp but not jagged.
     vec2 inCell = fract(gridPos);
     vec2 toEdge = min(inCell, 1.0 - inCell) * cellPixels;
-    float body = clamp(min(toEdge.x, toEdge.y) - seamPixels + 0.5, 0.0, 1.0);
+    float body = clamp(min(toEdge.x, toEdge.y) + seamEnd, 0.0, 1.0);
 
     // Cells lit a little from the top left; in the seams bright cells glow.
-    float bevel = 1.0 + settled * (0.2 * (inCell.y - inCell.x) - 0.1);
-    float seam = seamLight + 0.3 * settled * texel.r * texel.g;
+    float bevel = bevelBase + bevelSlope * (inCell.y - inCell.x);
+    float seam = seamLight + seamGlow * texel.r * texel.g;
 
     float outside = step(0.0, max(max(-gridPos.x, gridPos.x - GRID), max(-gridPos.y, gridPos.y - GRID)));
     // The corners darken cell by cell, each cell as dark as the window is where its middle lies.
-    vec2 fromMiddle = (floor(gridPos) + 0.5 - gridMiddle) / halfWindowCells;
-    float corners = dot(fromMiddle, fromMiddle) * 0.5;
-    float light = mix(1.0, copyLight, outside) * (1.0 - VIGNETTE * settled * corners * corners);
+    vec2 fromMiddle = (floor(gridPos) + 0.5 - gridMiddle) * cornerScale;
+    float corners = dot(fromMiddle, fromMiddle);
+    float light = mix(1.0, copyLight, outside) * (1.0 - vignette * corners * corners);
     colour = vec4(texel * mix(seam, bevel, body) * light, 1.0);
 }

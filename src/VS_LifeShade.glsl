@@ -16,12 +16,15 @@ uniform float aspectRatio;
 
 out vec2 gridPos;                  // in cells: 0..32 across the grid, the copies beyond
 flat out vec2 gridMiddle;          // the grid position at the window's middle
-flat out vec2 halfWindowCells;     // the window's half width and half height, in cells
+flat out vec2 cornerScale;         // grid offsets to the window's edges, scaled so that a corner is 1
 flat out float cellPixels;         // a cell's width in window pixels
-flat out float seamPixels;         // the dark line along each side of a cell
-flat out float seamLight;          // how much of the cell's colour shows in it
-flat out float settled;            // 0 on the mosaic's first frame, 1 at rest
+flat out float seamEnd;            // 0.5 less the dark line's width along each side of a cell
+flat out float seamLight;          // how much of the cell's colour shows in the seam ...
+flat out float seamGlow;           // ... and how much bright cells glow into it
+flat out float bevelBase;          // the cells' light, flat on the mosaic, then bevelled
+flat out float bevelSlope;
 flat out float copyLight;          // the copies' light against the middle one
+flat out float vignette;           // the light lost in the window's corners
 
 const float GRID = 32.0;
 const float STATE_MARK = 2.0;
@@ -33,6 +36,7 @@ const float OPENING = 150.0;       // generations the move from the mosaic takes
 const float SCENE = 800.0;         // generations of the scene
 const float DRIFT = 1.6;           // cells the grid wanders from the middle at most
 const float COPY_LIGHT = 0.6;
+const float VIGNETTE = 0.45;       // light lost in the window's corners at rest
 
 // The generation shown: every cell of a state carries it; anything else is drawn at rest.
 float generation()
@@ -44,15 +48,19 @@ float generation()
 void main()
 {
     float g = generation();
-    settled = smoothstep(0.0, OPENING, g);
+    float settled = smoothstep(0.0, OPENING, g);
     cellPixels = mix(MOSAIC_CELL, RESTING_CELL, settled) + CLOSING_IN * smoothstep(OPENING, SCENE, g);
-    seamPixels = mix(1.0, 0.07 * RESTING_CELL, settled);
+    seamEnd = 0.5 - mix(1.0, 0.07 * RESTING_CELL, settled);
     seamLight = mix(0.4, 0.25, settled);
+    seamGlow = 0.3 * settled;
+    bevelBase = 1.0 - 0.1 * settled;
+    bevelSlope = 0.2 * settled;
     copyLight = mix(1.0, COPY_LIGHT, settled);
+    vignette = VIGNETTE * settled;
     vec2 drift = DRIFT * settled * vec2(sin(g * 0.0047), sin(g * 0.0031 + 0.7) - sin(0.7));
-    vec2 windowPixels = corner.xy * 0.5 * vec2(aspectRatio, 1.0) * WINDOW_HEIGHT;
+    vec2 halfWindowPixels = 0.5 * vec2(aspectRatio, 1.0) * WINDOW_HEIGHT;
     gridMiddle = 0.5 * GRID + drift;
-    gridPos = gridMiddle + windowPixels / cellPixels;
-    halfWindowCells = 0.5 * vec2(aspectRatio, 1.0) * WINDOW_HEIGHT / cellPixels;
+    gridPos = gridMiddle + corner.xy * halfWindowPixels / cellPixels;
+    cornerScale = 0.70710678 * cellPixels / halfWindowPixels;
     gl_Position = vec4(corner.xy, 0.0, 1.0);
 }
