@@ -4,9 +4,11 @@
 #include "gl/RenderTarget.h"
 #include "support/GlTestContext.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -47,7 +49,22 @@ std::vector<float> ballPicture(float scale, float alpha)
     return texels;
 }
 
-bool insideBall(int x, int y) { return std::hypot(x + 0.5f - 10.0f, y + 0.5f - 20.0f) < 8.0f; }
+// The picture texel a grid cell is seeded from: the scene opens on the mosaic that ends scene 1,
+// 40-pixel cells across the 1280 x 720 window showing grid rows 7-24, and the picture is the same
+// view drawn square over the window's middle 720 x 720 pixels, 22.5 pixels a texel.
+std::pair<int, int> pictureTexel(int x, int y)
+{
+    auto texel = [](float windowPixel, float middle) {
+        return std::clamp(static_cast<int>(std::floor(16.0f + (windowPixel - middle) / 22.5f)), 0, 31);
+    };
+    return {texel(40.0f * x + 20.5f, 640.0f), texel(40.0f * (y - 7) + 20.5f, 360.0f)};
+}
+
+bool insideBall(int x, int y)
+{
+    const auto [u, v] = pictureTexel(x, y);
+    return std::hypot(u + 0.5f - 10.0f, v + 0.5f - 20.0f) < 8.0f;
+}
 
 }  // namespace
 
@@ -119,26 +136,58 @@ TEST_F(LifeShaderTest, TheSeedDependsOnRelativeBrightnessNotOnScaleOrAlpha)
     }
 }
 
-TEST_F(LifeShaderTest, CellColoursAreDisplayableAndLiveCellsOutshineDeadOnes)
+// The seed's cells keep the colour of the picture where the mosaic showed it, burnt as the
+// mosaic burns it: cells seeded from one texel alike, the lit ball brighter than the dim ground.
+TEST_F(LifeShaderTest, TheSeedKeepsThePicturesColoursWhereTheMosaicShowedThem)
 {
     seed(ballPicture(1.0f, 1.0f));
-    for (int generation = 0; generation < 40; ++generation) {
+    const auto cells = step();
+    std::map<std::pair<int, int>, const float*> firstOfTexel;
+    float dimmestInside = 10.0f;
+    float brightestOutside = 0.0f;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const float* colour = &cells[(y * 32 + x) * 4];
+            const auto [first, isNew] = firstOfTexel.emplace(pictureTexel(x, y), colour);
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(colour[c], first->second[c]) << x << "," << y;
+            const float sum = colour[0] + colour[1] + colour[2];
+            if (insideBall(x, y))
+                dimmestInside = std::min(dimmestInside, sum);
+            else
+                brightestOutside = std::max(brightestOutside, sum);
+        }
+    }
+    EXPECT_GT(dimmestInside, brightestOutside);
+}
+
+// Colours ease from state to state over a few frames, so a cell is judged once it has kept its
+// state for a while; scene 2 (from generation 300) and scene 3 (from 900) each with its palette.
+TEST_F(LifeShaderTest, CellColoursAreDisplayableAndSettledLiveCellsOutshineSettledDeadOnes)
+{
+    constexpr unsigned settledAge = 10;
+    seed(ballPicture(1.0f, 1.0f));
+    for (unsigned generation = 0; generation < 960; ++generation) {
         const auto cells = step();
         float darkestAlive = 10.0f;
         float brightestDead = 0.0f;
         for (size_t i = 0; i < cells.size(); i += 4) {
             for (int c = 0; c < 3; ++c) {
-                ASSERT_GE(cells[i + c], 0.0f);
-                ASSERT_LE(cells[i + c], 1.0f);
+                ASSERT_GE(cells[i + c], 0.0f) << "generation " << generation;
+                ASSERT_LE(cells[i + c], 1.0f) << "generation " << generation;
             }
             const float brightness = std::max(cells[i], std::max(cells[i + 1], cells[i + 2]));
             const Cell cell = decode(cells[i + 3]);
+            if (cell.age < settledAge)
+                continue;
             if (cell.alive)
                 darkestAlive = std::min(darkestAlive, brightness);
             else
                 brightestDead = std::max(brightestDead, brightness);
         }
-        ASSERT_GT(darkestAlive, brightestDead) << "generation " << generation;
+        const bool judged = (generation >= 300 && generation < 340) || generation >= 900;
+        if (judged)
+            ASSERT_GT(darkestAlive, brightestDead) << "generation " << generation;
     }
 }
 
@@ -240,7 +289,7 @@ Grid placed(const std::vector<Place>& cells, Place origin)
 }
 
 // Every cell a state of `generation` with age 0: no neighbourhood is quiet, so no gliders are
-// dropped in for the first 16 generations.
+// dropped in for the first 40 frames.
 std::vector<float> encoded(const Grid& grid, unsigned generation)
 {
     std::vector<float> texels(32 * 32 * 4, 0.0f);
@@ -268,20 +317,46 @@ std::string drawn(const Grid& grid)
     return text;
 }
 
-constexpr unsigned firstGeneration = 100;
-constexpr int stepsChecked = 12;
+// Generation g is shown on frame 801 + g. The automaton advances on the frames where a tick of
+// the song begins (tick t at sample t * 2756, shown while frame t * 2756 / 882 is): every other
+// tick, the 8ths, in scene 2 (frames 801-1600), every tick, the 16ths, in scene 3.
+bool advancesOn(unsigned generation)
+{
+    const int frame = 801 + static_cast<int>(generation);
+    const int tick = (frame * 882 + 881) / 2756;
+    const bool begins = tick * 2756 >= frame * 882;
+    return begins && (frame >= 1601 || tick % 2 == 0);
+}
 
-// The first origin from which the pattern runs `stepsChecked` generations of plain B3/S23
-// without a rare birth, so that its test needs no exceptions. The scan starts at (30, 30), where
-// patterns straddle the wrapping edges and a glider crosses them.
-std::optional<Place> quietOrigin(const std::vector<Place>& cells)
+// The first `count` generations after `after` on which the automaton advances.
+std::vector<unsigned> stepsAfter(unsigned after, int count)
+{
+    std::vector<unsigned> steps;
+    for (unsigned generation = after + 1; static_cast<int>(steps.size()) < count; ++generation)
+        if (advancesOn(generation))
+            steps.push_back(generation);
+    return steps;
+}
+
+// Where the patterns are checked: in scene 2 and in scene 3, for as many steps as keep every
+// neighbourhood younger than the age at which a quiet one is re-seeded (40 frames).
+struct Stretch {
+    unsigned firstGeneration;
+    int steps;
+};
+const Stretch stretches[] = {{100, 4}, {900, 8}};
+
+// The first origin from which the pattern runs its steps of plain B3/S23 without a rare
+// birth, so that its test needs no exceptions. The scan starts at (30, 30), where patterns
+// straddle the wrapping edges and a glider crosses them.
+std::optional<Place> quietOrigin(const std::vector<Place>& cells, const std::vector<unsigned>& steps)
 {
     for (int i = 0; i < 32 * 32; ++i) {
         const Place origin{(30 + i % 32) & 31, (30 + i / 32) & 31};
         Grid grid = placed(cells, origin);
         bool quiet = true;
-        for (int step = 1; step <= stepsChecked && quiet; ++step) {
-            quiet = rareBirths(grid, firstGeneration + step).empty();
+        for (size_t step = 0; step < steps.size() && quiet; ++step) {
+            quiet = rareBirths(grid, steps[step]).empty();
             grid = conwayStep(grid);
         }
         if (quiet)
@@ -305,29 +380,46 @@ const Pattern patterns[] = {
 
 }  // namespace
 
-TEST_F(LifeShaderTest, PatternsFollowConwaysRuleCellForCellAcrossTheEdges)
+TEST_F(LifeShaderTest, TheStepsModelledHereAreThe8thsOfScene2AndThe16thsOfScene3)
 {
-    for (const Pattern& pattern : patterns) {
-        SCOPED_TRACE(pattern.name);
-        const std::optional<Place> origin = quietOrigin(pattern.cells);
-        ASSERT_TRUE(origin.has_value()) << "no place on the grid is free of rare births";
-        const Grid start = placed(pattern.cells, *origin);
-        seed(encoded(start, firstGeneration));
-        Grid expected = start;
-        for (int step = 1; step <= stepsChecked; ++step) {
-            const auto texels = this->step();
-            expected = conwayStep(expected);
-            ASSERT_EQ(drawn(aliveCells(texels)), drawn(expected)) << "generation " << step;
-            ASSERT_EQ(decode(texels[3]).generation, firstGeneration + step);
+    // Ten song rows of 16 ticks last 500 frames (less 4 samples).
+    auto stepsIn500Frames = [](unsigned first) {
+        int steps = 0;
+        for (unsigned generation = first; generation < first + 500; ++generation)
+            steps += advancesOn(generation);
+        return steps;
+    };
+    EXPECT_EQ(stepsIn500Frames(100), 80);
+    EXPECT_EQ(stepsIn500Frames(1000), 160);
+}
+
+TEST_F(LifeShaderTest, PatternsFollowConwaysRuleCellForCellAcrossTheEdgesAndHoldBetweenSteps)
+{
+    for (const Stretch& stretch : stretches) {
+        const std::vector<unsigned> steps = stepsAfter(stretch.firstGeneration, stretch.steps);
+        for (const Pattern& pattern : patterns) {
+            SCOPED_TRACE(testing::Message() << pattern.name << " from generation " << stretch.firstGeneration);
+            const std::optional<Place> origin = quietOrigin(pattern.cells, steps);
+            ASSERT_TRUE(origin.has_value()) << "no place on the grid is free of rare births";
+            const Grid start = placed(pattern.cells, *origin);
+            seed(encoded(start, stretch.firstGeneration));
+            Grid expected = start;
+            for (unsigned generation = stretch.firstGeneration + 1; generation <= steps.back(); ++generation) {
+                const auto texels = this->step();
+                if (advancesOn(generation))
+                    expected = conwayStep(expected);
+                ASSERT_EQ(drawn(aliveCells(texels)), drawn(expected)) << "generation " << generation;
+                ASSERT_EQ(decode(texels[3]).generation, generation);
+            }
+            // The reference keeps the textbook shapes: still, oscillating, travelling.
+            Grid travelled{};
+            const int periods = stretch.steps / pattern.period;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    at(travelled, x + pattern.travel.first * periods, y + pattern.travel.second * periods) =
+                        at(start, x, y);
+            EXPECT_EQ(drawn(expected), drawn(travelled));
         }
-        // The reference keeps the textbook shapes: still, oscillating, travelling.
-        Grid travelled{};
-        const int periods = stepsChecked / pattern.period;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                at(travelled, x + pattern.travel.first * periods, y + pattern.travel.second * periods) =
-                    at(start, x, y);
-        EXPECT_EQ(drawn(expected), drawn(travelled));
     }
 }
 
@@ -337,7 +429,7 @@ TEST_F(LifeShaderTest, PatternsFollowConwaysRuleCellForCellAcrossTheEdges)
 TEST_F(LifeShaderTest, ADeadCellWithTwoNeighboursIsBornOnlyByARareBirth)
 {
     const std::vector<Place> pair = {{0, 1}, {2, 1}};
-    const unsigned generation = firstGeneration + 1;
+    const unsigned generation = stepsAfter(100, 1).front();
     std::optional<Place> quiet;
     std::optional<Place> middleOnly;
     for (int i = 0; i < 32 * 32 && !(quiet && middleOnly); ++i) {
@@ -350,9 +442,9 @@ TEST_F(LifeShaderTest, ADeadCellWithTwoNeighboursIsBornOnlyByARareBirth)
     }
     ASSERT_TRUE(quiet && middleOnly);
 
-    seed(encoded(placed(pair, *quiet), firstGeneration));
+    seed(encoded(placed(pair, *quiet), generation - 1));
     EXPECT_EQ(drawn(aliveCells(step())), drawn(Grid{}));
 
-    seed(encoded(placed(pair, *middleOnly), firstGeneration));
+    seed(encoded(placed(pair, *middleOnly), generation - 1));
     EXPECT_EQ(drawn(aliveCells(step())), drawn(placed({{1, 1}}, *middleOnly)));
 }

@@ -2,7 +2,10 @@
 // the frame it is shown on from the grid's generation (frame 801 + generation, shown at sample
 // frame * 882), and FS_Life.glsl colours the cells with that beat. These tests step hand-made
 // grids at chosen generations and watch the colours of three cells, at both ends of scenes 2
-// and 3, against hit frames worked out here from the table with the true sample positions.
+// and 3, against hit frames worked out here from the table with the true sample positions. The
+// palette itself moves there (out of the burn, into the torus's fire, out to the background),
+// so each lane's light is told apart by stepping the same grid through a copy of the shader
+// whose table lacks that lane's hits.
 #include "show/FullscreenQuad.h"
 #include "show/ShowNumbers.h"
 #include "effects/LifeSimulation.h"
@@ -127,8 +130,30 @@ float sumOf(const std::vector<float>& texels, int x, int y)
     return t[0] + t[1] + t[2];
 }
 
-// Cells watched: a live block cell, a cell that has just died and glows as an ember, and a cell
-// dead for long. Both dead ones lie by the middle, which the wave reaches at once.
+// A copy of VS_Life.glsl whose table has no hits in `lanes`.
+std::string withoutLanes(std::initializer_list<Lane> lanes)
+{
+    std::string source = readFile("src/VS_Life.glsl");
+    const std::regex entry(R"(uvec4\(0x([0-9a-f]+)u, 0x([0-9a-f]+)u, 0x([0-9a-f]+)u, 0x([0-9a-f]+)u\))");
+    std::string result;
+    auto from = source.cbegin();
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), entry); it != std::sregex_iterator(); ++it) {
+        result.append(from, (*it)[0].first);
+        std::string masks[laneCount];
+        for (int lane = 0; lane < laneCount; ++lane)
+            masks[lane] = (*it)[lane + 1];
+        for (Lane lane : lanes)
+            masks[lane] = "0000";
+        result += "uvec4(0x" + masks[0] + "u, 0x" + masks[1] + "u, 0x" + masks[2] + "u, 0x" + masks[3] + "u)";
+        from = (*it)[0].second;
+    }
+    result.append(from, source.cend());
+    return result;
+}
+
+// Cells watched: a live block cell, a cell that died last frame and glows as an ember, and a
+// cell dead for long. Both dead ones lie by the middle, which the wave reaches at once, where
+// the name is stamped dead around its letters.
 struct Watched {
     float live;
     float ember;
@@ -143,7 +168,7 @@ protected:
 
     // The colours of `frame`: one step from a grid of the generation before it, all cells 10
     // generations old (none quiet enough for gliders to be dropped in), a block at (4, 4), a lone
-    // live cell at (16, 16) that dies, and (15, 15) dead for 200 generations.
+    // dead cell at (16, 16) that died a frame ago, and (16, 15) dead for 200 generations.
     Watched coloursOf(int frame) { return coloursOf(frame, life); }
 
     Watched coloursOf(int frame, LifeSimulation& simulation)
@@ -159,27 +184,37 @@ protected:
                 set(x, y, false, 10);
         for (auto [x, y] : {std::pair{4, 4}, {5, 4}, {4, 5}, {5, 5}})
             set(x, y, true, 10);
-        set(16, 16, true, 10);
-        set(15, 15, false, 200);
+        set(16, 16, false, 1);
+        set(16, 15, false, 200);
         glBindTexture(GL_TEXTURE_2D, target.texture);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 32, 32, GL_RGBA, GL_FLOAT, texels.data());
         simulation.step(quad.quadBuffer, target, quad.quadVertexArray);
         const auto next = readTexture(target.texture, 32, 32);
-        return {sumOf(next, 4, 4), sumOf(next, 16, 16), sumOf(next, 15, 15)};
+        return {sumOf(next, 4, 4), sumOf(next, 16, 16), sumOf(next, 16, 15)};
     }
 
-    // The frames after `first` up to `last` whose watched colour is brighter than on the frame
-    // before.
-    std::set<int> risingFrames(int first, int last, float Watched::*cell)
+    // The light the hits of `lanes` add to the watched cell on each frame from `first` to `last`.
+    std::vector<float> lightOf(std::initializer_list<Lane> lanes, int first, int last, float Watched::*cell)
     {
+        TempDirectory scratch;
+        std::ofstream(scratch.path / "VS_Life.glsl") << withoutLanes(lanes);
+        LifeSimulation without{(scratch.path / "VS_Life.glsl").string(), "src/FS_Life.glsl", "src/VS_LifeShade.glsl",
+                               "src/FS_LifeShade.glsl"};
+        std::vector<float> light;
+        for (int frame = first; frame <= last; ++frame)
+            light.push_back(coloursOf(frame).*cell - coloursOf(frame, without).*cell);
+        return light;
+    }
+
+    // The frames after `first` up to `last` on which the hits of `lanes` light the watched cell
+    // more than on the frame before.
+    std::set<int> risingFrames(std::initializer_list<Lane> lanes, int first, int last, float Watched::*cell)
+    {
+        const std::vector<float> light = lightOf(lanes, first, last, cell);
         std::set<int> rising;
-        float previous = coloursOf(first).*cell;
-        for (int frame = first + 1; frame <= last; ++frame) {
-            const float now = coloursOf(frame).*cell;
-            if (now > previous + 1e-5f)
-                rising.insert(frame);
-            previous = now;
-        }
+        for (size_t i = 1; i < light.size(); ++i)
+            if (light[i] > light[i - 1] + 1e-5f)
+                rising.insert(first + static_cast<int>(i));
         return rising;
     }
 
@@ -224,36 +259,38 @@ TEST_F(LifeSyncTest, ColoursAnswerTheHitsOnTheFramesTheySoundOnAtBothEndsOfScene
             return within(hitFrames(table, lanes), end.first + 1, end.last);
         };
         ASSERT_FALSE(hits({kick}).empty());
-        EXPECT_EQ(risingFrames(end.first, end.last, &Watched::live), hits({kick})) << "live cells flare on the kicks";
-        // The ember fades after a snare while the dead brighten on a kick, so on a kick soon
-        // after a snare it may grow darker.
-        const std::set<int> ember = risingFrames(end.first, end.last, &Watched::ember);
-        const std::set<int> snares = hits({snare});
-        const std::set<int> anyHit = hits({kick, snare, crash, sectionStart});
-        EXPECT_TRUE(std::includes(ember.begin(), ember.end(), snares.begin(), snares.end()))
-            << "embers flare on the snares " << listed(snares) << "; they rise on " << listed(ember);
-        EXPECT_TRUE(std::includes(anyHit.begin(), anyHit.end(), ember.begin(), ember.end()))
-            << "embers rise only on hits " << listed(anyHit) << "; they rise on " << listed(ember);
-        EXPECT_EQ(risingFrames(end.first, end.last, &Watched::longDead), hits({kick, crash, sectionStart}))
-            << "the dead breathe with the kicks and are lit by the waves of crashes and section starts";
+        EXPECT_EQ(risingFrames({kick}, end.first, end.last, &Watched::live), hits({kick}))
+            << "live cells flare on the kicks";
+        EXPECT_EQ(risingFrames({snare}, end.first, end.last, &Watched::ember), hits({snare}))
+            << "embers flare on the snares";
+        EXPECT_EQ(risingFrames({kick}, end.first, end.last, &Watched::longDead), hits({kick}))
+            << "the dead breathe with the kicks";
+        EXPECT_EQ(risingFrames({crash, sectionStart}, end.first, end.last, &Watched::longDead),
+                  hits({crash, sectionStart}))
+            << "the dead are lit by the waves of crashes and section starts";
     }
 }
 
+// A kick in scene 2, after the opening, with at least eight frames to the next.
 TEST_F(LifeSyncTest, AKickFlareEasesBackOverAFewFrames)
 {
-    // The kick of row 17, tick 0 (sample 749632) sounds during frame 849; the next kick is on
-    // frame 880 and no crash or section start comes near.
-    const float flare = coloursOf(849).live;
-    const float rest = coloursOf(848).live;
-    ASSERT_GT(flare, rest);
-    float previous = flare;
-    for (int frame = 850; frame < 856; ++frame) {
-        const float now = coloursOf(frame).live;
-        EXPECT_LT(now, previous) << "frame " << frame;
-        EXPECT_GT(now, rest - 1e-5f) << "frame " << frame;
-        previous = now;
+    const std::set<int> kicks = hitFrames(readSyncTable("src/VS_Life.glsl"), {kick});
+    int kickFrame = -1;
+    for (auto it = kicks.lower_bound(1000); it != kicks.end() && std::next(it) != kicks.end(); ++it)
+        if (*std::next(it) - *it >= 8) {
+            kickFrame = *it;
+            break;
+        }
+    ASSERT_GE(kickFrame, 1000) << "no lone kick in scene 2";
+    SCOPED_TRACE(testing::Message() << "the kick on frame " << kickFrame);
+    const std::vector<float> light = lightOf({kick}, kickFrame - 1, kickFrame + 7, &Watched::live);
+    EXPECT_LT(light[0], 0.05f * light[1]) << "lit before the kick";
+    ASSERT_GT(light[1], 0.0f);
+    for (size_t i = 2; i < light.size(); ++i) {
+        EXPECT_LT(light[i], light[i - 1]) << "frame " << kickFrame - 1 + static_cast<int>(i);
+        EXPECT_GT(light[i], 0.0f) << "frame " << kickFrame - 1 + static_cast<int>(i);
     }
-    EXPECT_LT(coloursOf(856).live - rest, 0.1f * (flare - rest)) << "still flaring after 7 frames";
+    EXPECT_LT(light.back(), 0.1f * light[1]) << "still flaring after 7 frames";
 }
 
 // Rows 24, 31 and 40 open a section without a crash. Their wave is the only difference between
@@ -309,4 +346,67 @@ TEST_F(LifeSyncTest, TheTablesDrumHitsAreTheNoteOnsOfTheSongFiles)
         for (Lane lane : {kick, snare, crash})
             EXPECT_EQ(table.rows[index][lane], hits[row][lane]) << "row " << row << ", lane " << lane;
     }
+}
+
+// The group's name is stamped into the middle of the grid as live cells at the first section
+// start of scene 2 after its opening (rows 20-31 of the song), shown while the frame its first
+// tick sounds on is, held against the automaton for 100 frames with the cells around it kept
+// dead, then left to Life, which eats it.
+TEST_F(LifeSyncTest, TheNameIsStampedAtASectionStartHeldThenEatenByLife)
+{
+    const SyncTable table = readSyncTable("src/VS_Life.glsl");
+    int stampFrame = -1;
+    for (int row = 20; row <= 31 && stampFrame < 0; ++row)
+        for (int tick = 0; tick < 16 && stampFrame < 0; ++tick)
+            if ((table.rows.at(static_cast<size_t>(row - table.firstRow))[sectionStart] >> tick) & 1u)
+                stampFrame = static_cast<int>((row * 16L + tick) * samplesPerTick / samplesPerFrame);
+    ASSERT_GT(stampFrame, 0) << "no section start in rows 20-31";
+    SCOPED_TRACE(testing::Message() << "stamped on frame " << stampFrame);
+
+    const char* const name[] = {
+        "..........#.#.#..........",
+        "............#.#..........",
+        ".###.#..#.#.#.#..##..###.",
+        "#..#.#..#.#.#.#.#..#.#..#",
+        "#..#.#..#.#.#.#.#..#.#..#",
+        ".###..###.#.#.#..##..#..#",
+        "...#.....................",
+    };
+    // The name's rows run down the grid from row 19, its columns from column 3.
+    auto stamped = [&](const std::vector<float>& texels) {
+        std::string text;
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 0; column < 25; ++column) {
+                const float alpha = texels[static_cast<size_t>(((19 - row) * 32 + 3 + column) * 4 + 3)];
+                text += ((static_cast<unsigned>(alpha - 2.0f) >> 8) & 1u) != 0 ? '#' : '.';
+            }
+            text += '\n';
+        }
+        return text;
+    };
+    std::string expected;
+    for (const char* row : name)
+        expected += std::string(row) + "\n";
+
+    // A grid of live cells everywhere, young enough for no glider to be dropped in.
+    const unsigned before = static_cast<unsigned>(stampFrame - firstLifeFrame - 1);
+    std::vector<float> texels(32 * 32 * 4, 0.0f);
+    for (size_t cell = 0; cell < 32 * 32; ++cell)
+        texels[cell * 4 + 3] = 2.0f + static_cast<float>(before * 512u + 256u);
+    glBindTexture(GL_TEXTURE_2D, target.texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 32, 32, GL_RGBA, GL_FLOAT, texels.data());
+    std::vector<float> grid;
+    for (int frame = stampFrame; frame < stampFrame + 100; ++frame) {
+        life.step(quad.quadBuffer, target, quad.quadVertexArray);
+        grid = readTexture(target.texture, 32, 32);
+        ASSERT_EQ(stamped(grid), expected) << "frame " << frame;
+    }
+    // The margin around the name is kept dead too.
+    for (int x = 2; x <= 28; ++x)
+        for (int y : {12, 20})
+            EXPECT_EQ((static_cast<unsigned>(grid[static_cast<size_t>((y * 32 + x) * 4 + 3)] - 2.0f) >> 8) & 1u, 0u)
+                << x << "," << y;
+    for (int frame = stampFrame + 100; frame < stampFrame + 125; ++frame)
+        life.step(quad.quadBuffer, target, quad.quadVertexArray);
+    EXPECT_NE(stamped(readTexture(target.texture, 32, 32)), expected) << "Life has not touched the name";
 }

@@ -38,17 +38,29 @@ const maxTorusEdgeFraction = 0.0001;
 // there differ by any amount (measured: 1 to 3). The rest must match as in the other frames.
 const firstPixelBurnFrame = 760;
 
-// In the Life scene the pixels whose centre lies within one pixel of a cell's edge are left out:
-// there the grid position the two rasterizers interpolate may fall on either side of the edge,
-// and the pixel takes the neighbouring cell's colour (measured: 0.04-0.1 % of the pixels, all on
-// edges). Every other pixel shows its cell and must match. The geometry is VS_LifeShade.glsl's.
-function onCellEdge(x, y) {
-    const cellsPerPixelX = 32 * 0.5 * (16 / 9) / 0.94 / 640;
-    const cellsPerPixelY = 32 * 0.5 / 0.94 / 360;
-    const gridX = (((x + 0.5) / 640 - 1) * 0.5 * (16 / 9) / 0.94 + 0.5) * 32;
-    const gridY = (((719 - y + 0.5) / 360 - 1) * 0.5 / 0.94 + 0.5) * 32;
+// In the Life scene the pixels on a cell's seam are left out: the seam (1 to 1.4 pixels along
+// each side of a cell) ends in a one-pixel ramp, so the pixels within 2 pixels of a cell's edge
+// take their shade from where exactly the grid position the two rasterizers interpolate falls,
+// and as the grid moves by fractions of a pixel, some of them round the other way (measured: 1
+// of 255 on 0.1 % of the pixels, nearly all on seams). Every other pixel shows its cell and must
+// match. The geometry is VS_LifeShade.glsl's: the grid, tiled across the window, opens on
+// 40-pixel cells and eases to 20, then closes in by 3 pixels and drifts, all from the
+// generation shown (frame - 801).
+function smoothstep(edge0, edge1, x) {
+    const t = Math.min(Math.max((x - edge0) / (edge1 - edge0), 0), 1);
+    return t * t * (3 - 2 * t);
+}
+
+function onCellSeam(frame, x, y) {
+    const generation = frame - firstLifeFrame;
+    const settled = smoothstep(0, 150, generation);
+    const cellPixels = 40 + (20 - 40) * settled + 3 * smoothstep(150, 800, generation);
+    const driftX = 1.6 * settled * Math.sin(generation * 0.0047);
+    const driftY = 1.6 * settled * (Math.sin(generation * 0.0031 + 0.7) - Math.sin(0.7));
+    const gridX = 16 + driftX + (x + 0.5 - 640) / cellPixels;
+    const gridY = 16 + driftY + (719 - y + 0.5 - 360) / cellPixels;
     const toEdge = position => Math.abs(position - Math.round(position));
-    return toEdge(gridX) < cellsPerPixelX || toEdge(gridY) < cellsPerPixelY;
+    return Math.min(toEdge(gridX), toEdge(gridY)) * cellPixels < 2;
 }
 
 function desktopFrames() {
@@ -69,7 +81,7 @@ function desktopGenerations() {
         .map(line => line.split(' ').slice(2).map(Number));
 }
 
-function compare(web, desktop, skipCellEdges) {
+function compare(web, desktop, lifeFrame) {
     let differing = 0;
     let beyond = 0;  // pixels that differ by more than maxChannelDifference
     let largest = 0;
@@ -80,7 +92,7 @@ function compare(web, desktop, skipCellEdges) {
             const difference = Math.abs(web[pixel * 4 + channel] - desktop.data[pixel * 4 + channel]);
             pixelLargest = Math.max(pixelLargest, difference);
         }
-        if (pixelLargest > 0 && skipCellEdges && onCellEdge(pixel % desktop.width, Math.floor(pixel / desktop.width))) {
+        if (pixelLargest > 0 && lifeFrame !== null && onCellSeam(lifeFrame, pixel % desktop.width, Math.floor(pixel / desktop.width))) {
             ++edgesSkipped;
             continue;
         }
@@ -132,7 +144,7 @@ try {
         if (process.env.MORVANTA_SAVE_FRAMES)
             saveFrame(pixels, path.join(process.env.MORVANTA_SAVE_FRAMES, `web-${frame}.png`));
         const lifeScene = frame >= firstLifeFrame && frame < firstTorusFrame;
-        const result = compare(pixels, desktop[frame], lifeScene);
+        const result = compare(pixels, desktop[frame], lifeScene ? frame : null);
         const matches = frame >= firstTorusFrame
             ? result.differingFraction <= maxTorusEdgeFraction
             : frame < firstPixelBurnFrame
@@ -140,7 +152,7 @@ try {
             : result.largest <= maxChannelDifference && result.differingFraction <= maxDifferingFraction;
         console.log(`frame ${frame}: largest channel difference ${result.largest}, ` +
                     `${(100 * result.differingFraction).toFixed(3)} % of pixels differ` +
-                    (lifeScene ? ` (${result.edgesSkipped} differing pixels on cell edges left out)` : '') +
+                    (lifeScene ? ` (${result.edgesSkipped} differing pixels on cell seams left out)` : '') +
                     `: ${matches ? 'matches' : 'differs'}`);
         if (!matches && firstDiffering === null)
             firstDiffering = frame;
