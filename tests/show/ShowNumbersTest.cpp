@@ -96,14 +96,14 @@ TEST(ShowNumbersTest, TheNumbersAgreeWithEachOtherAndWithTheSynthesizer)
 TEST(ShowNumbersTest, TheShadersSpellTheFrameSizeAsTheHeaderDoes)
 {
     const std::string size = "vec2(" + std::to_string(frameWidth) + ".0, " + std::to_string(frameHeight) + ".0)";
-    const std::string height = std::to_string(frameHeight) + ".0 / GRID";
+    const std::string height = "const float WINDOW_HEIGHT = " + std::to_string(frameHeight) + ".0;";
     const struct {
         const char* file;
         std::string spelled;
     } cases[] = {
         {"src/VS_Pixelizer.glsl", "const vec2 windowSize = " + size},
         {"src/FS_Pixelizer.glsl", "const vec2 windowSize = " + size},
-        {"src/FS_LifeShade.glsl", height},
+        {"src/VS_LifeShade.glsl", height},
     };
     for (const auto& c : cases)
         EXPECT_NE(readFile(sourceDir / c.file).find(c.spelled), std::string::npos) << c.file << ": " << c.spelled;
