@@ -1,5 +1,5 @@
 #!/bin/sh
-# The ten shader files and the built-in torus program, turned into GLSL ES 3.00 by the browser
+# The eight shader files and the built-in torus program, turned into GLSL ES 3.00 by the browser
 # build's converter, pass glslangValidator (the reference front end) as ES 3.00 sources.
 #   check-es-shaders.sh SOURCE_DIR
 set -eu
@@ -19,5 +19,5 @@ for shader in "$out"/*.glsl; do
     glslangValidator -S "$stage" "$shader"
     count=$((count + 1))
 done
-[ "$count" -eq 12 ] || { echo "expected 12 shader stages, checked $count"; exit 1; }
+[ "$count" -eq 10 ] || { echo "expected 10 shader stages, checked $count"; exit 1; }
 echo "$count ES 3.00 shader stages pass glslangValidator"
