@@ -36,16 +36,26 @@ std::string windowsPath(const fs::path& path)
     return text;
 }
 
+std::string wineCommand(const fs::path& program, const std::string& arguments, const std::string& environment,
+                        bool messageBox)
+{
+    // Wine's messages (and ALSA's, without a sound card) are not the program's.
+    return "WINEPREFIX=" + quoted((fs::path(demoBinaryDir()) / "wine-prefix").string()) +
+           " env -u ALSOFT_DRIVERS WINEDEBUG=-all WINEDLLOVERRIDES='mscoree=;mshtml=;winealsa.drv=d' " +
+           (messageBox ? "" : "MORVANTA_NO_MESSAGE_BOX=1 ") + environment + " wine " + quoted(program.string()) +
+           " " + arguments;
+}
+
+std::string stopWine()
+{
+    return "WINEPREFIX=" + quoted((fs::path(demoBinaryDir()) / "wine-prefix").string()) + " wineserver -k 2>/dev/null";
+}
+
 ProgramRun runUnderWine(const fs::path& directory, const fs::path& program, const std::string& arguments,
                         const std::string& environment)
 {
-    // Wine's messages (and ALSA's, without a sound card) are not the program's.
-    const std::string prefix = "export WINEPREFIX=" + quoted((fs::path(demoBinaryDir()) / "wine-prefix").string()) + "; ";
-    const std::string wine = "env -u ALSOFT_DRIVERS WINEDEBUG=-all WINEDLLOVERRIDES='mscoree=;mshtml=;winealsa.drv=d' "
-                             "MORVANTA_NO_MESSAGE_BOX=1 " + environment + " wine " + quoted(program.string()) + " " +
-                             arguments;
-    return runInDirectory(directory,
-                          "{ " + prefix + wine + "; status=$?; wineserver -k 2>/dev/null; exit $status; }");
+    return runInDirectory(directory, "{ " + wineCommand(program, arguments, environment, false) +
+                                         "; status=$?; " + stopWine() + "; exit $status; }");
 }
 
 std::vector<std::string> importedDlls(const fs::path& binary)

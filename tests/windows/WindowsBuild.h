@@ -20,6 +20,13 @@ std::filesystem::path unpackWindowsZip(const std::filesystem::path& folder);
 // `path` as a Windows program under Wine sees it (Z: is the Unix root).
 std::string windowsPath(const std::filesystem::path& path);
 
+// The shell command that runs `program` (a .exe) under Wine with `environment` ("NAME=value"
+// words) added; without `messageBox` the demo's message box is turned off.
+std::string wineCommand(const std::filesystem::path& program, const std::string& arguments,
+                        const std::string& environment, bool messageBox);
+// The shell command that stops Wine's server, so that the next run starts clean.
+std::string stopWine();
+
 // Runs `program` (a .exe) with `arguments` under Wine from `directory`, with `environment`
 // ("NAME=value" words) added; the demo's message box is turned off. Wine's own server is
 // stopped afterwards, so the next run starts clean.

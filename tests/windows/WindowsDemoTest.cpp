@@ -63,3 +63,25 @@ TEST(WindowsDemo, AMissingDataFileIsNamedWithEveryPlaceAndStopsStartUp)
                            windowsPath(elsewhere / "res" / "korvane.pat") + " (from the working folder) and " +
                            windowsPath(folder / "res" / "korvane.pat") + " (beside the program)\r\n");
 }
+
+// A double-clicked program has no console: the same line also shows in a message box, which
+// waits for the user (here a key press sent to it) before the program exits.
+TEST(WindowsDemo, AStartUpFailureAlsoShowsItsLineInAMessageBox)
+{
+    TempDirectory scratch;
+    const fs::path folder = unpackWindowsZip(scratch.path);
+    fs::remove(folder / "res" / "korvane.sng");
+    const std::string findBox = "xdotool search --name '^Morvanta 2015 cannot start$' 2>/dev/null | head -n 1";
+    const ProgramRun run = runInDirectory(
+        scratch.path,
+        "{ " + wineCommand(folder / "morvanta-2015.exe", "", "", true) +
+            " & program=$!; for i in $(seq 150); do box=$(" + findBox +
+            "); [ -n \"$box\" ] && break; sleep 0.2; done; "
+            "[ -n \"$box\" ] && echo 'message box shown' && sleep 0.5 && xdotool key --window \"$box\" Return; "
+            "for i in $(seq 50); do kill -0 $program 2>/dev/null || break; sleep 0.2; done; "
+            "kill $program 2>/dev/null && echo 'still running after the box'; wait $program; status=$?; " +
+            stopWine() + "; exit $status; }");
+    EXPECT_EQ(run.out, "message box shown\n");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err.rfind("Morvanta cannot start: Missing data file res/korvane.sng: ", 0), 0u) << run.err;
+}
