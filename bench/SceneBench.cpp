@@ -13,7 +13,7 @@
 // bench/frame-instructions/frame-instructions.sh.
 
 #include "app/DemoWindow.h"
-#include "app/Show.h"
+#include "show/Show.h"
 #include "gl/InfoLog.h"
 #include "gl/RenderTarget.h"
 #include "gl/ScreenFramebuffer.h"
@@ -174,12 +174,7 @@ struct BenchScreen {
 
     // The state the demo's scene 1 starts from: the quad's vertex array bound (the torus pass
     // unbinds it), no depth test, no culling.
-    void restoreQuadState()
-    {
-        glBindVertexArray(show.quad.quadVertexArray);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-    }
+    void restoreQuadState() { show.restoreStartState(); }
 
     // One full-screen pass of `program` into the float target, where the metaballs go.
     void drawIntoTarget(GLuint program)

@@ -12,7 +12,7 @@
 // saved, and replays all of them to show the frame again.
 
 #include "app/DemoWindow.h"
-#include "app/Show.h"
+#include "show/Show.h"
 #include "studio/FramePlayer.h"
 #include "studio/Studio.h"
 

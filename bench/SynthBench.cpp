@@ -1,6 +1,6 @@
 // Rendering speed of the synthesizer: samples per second and the multiple of real time. The
 // renderer runs on several threads, so the times and rates are wall-clock times.
-#include "app/DataFiles.h"
+#include "show/DataFiles.h"
 #include "synth/Synthesizer.h"
 
 #include <benchmark/benchmark.h>

@@ -4,13 +4,13 @@
 #  - "debian", only for the Debian package: Debian's layout under /usr, the demo and the capture
 #    in games/ under names of their own, the data in share/games/morvanta-2015, documentation,
 #    manual pages, a menu entry and its icon. The programs find that data folder from where they
-#    lie (src/app/DataFiles.h).
+#    lie (src/show/DataFiles.h).
 # cpack picks one component per generator (packaging/CPackOptions.cmake).
 set(DEMO_PACKAGE_NAME morvanta-2015)
 set(DEMO_PACKAGE_PROGRAM_FOLDER games)
 set(DEMO_PACKAGE_DATA_FOLDER share/games/${DEMO_PACKAGE_NAME})
 set(DEMO_PACKAGE_DOC_FOLDER share/doc/${DEMO_PACKAGE_NAME})
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/DataFiles.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/show/DataFiles.cpp TARGET_DIRECTORY demo_show APPEND PROPERTY COMPILE_DEFINITIONS
   DEMO_INSTALLED_PROGRAM_FOLDER="${DEMO_PACKAGE_PROGRAM_FOLDER}"
   DEMO_INSTALLED_DATA_FOLDER="${DEMO_PACKAGE_DATA_FOLDER}")
 

@@ -5,7 +5,7 @@
 #include "capture/VideoCapture.h"
 #include "capture/platform/FileAccess.h"
 #include "synth/WaveOutput.h"
-#include "app/StartupError.h"
+#include "show/StartupError.h"
 
 #include <SFML/Graphics/Image.hpp>
 

@@ -1,6 +1,6 @@
 // demo-studio: the show in a window with its music, from any frame, rebuilt whenever one of its
 // shader or song files changes. See studioUsage() for the command line and README.md for the keys.
-#include "app/StartupError.h"
+#include "show/StartupError.h"
 #include "studio/Studio.h"
 #include "studio/StudioKeys.h"
 #include "studio/StudioOptions.h"

@@ -15,8 +15,8 @@
 // Exit status 0 when no second holds more than three flashes, 1 when one does, 2 on a usage or
 // start-up error.
 
-#include "app/StartupError.h"
-#include "app/Timeline.h"
+#include "show/StartupError.h"
+#include "show/Timeline.h"
 #include "analysis/FlashCounter.h"
 #include "capture/ShowCapture.h"
 

@@ -15,8 +15,8 @@
 // never fewer than 5 % of the cells alive), 1 when it is missed, 2 on a usage or start-up error.
 
 #include "app/DemoWindow.h"
-#include "app/FrameLoop.h"
-#include "app/Show.h"
+#include "show/FrameLoop.h"
+#include "show/Show.h"
 #include "analysis/LifeLiveliness.h"
 #include "gl/ShaderError.h"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The show's numbers for the Python scripts (the score, the measuring aids). The programs read
-the same numbers from src/app/ShowNumbers.h; ShowNumbersTest runs this file and compares what it
+the same numbers from src/show/ShowNumbers.h; ShowNumbersTest runs this file and compares what it
 prints with the header, so change both together.
 
 Scripts outside tools/ put this folder on sys.path first. Run alone, it prints NAME VALUE lines.

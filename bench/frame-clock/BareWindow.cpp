@@ -1,7 +1,7 @@
 // The floor of the demo's start-up: a program that opens the same full-screen 1280 x 720
 // OpenGL 3.3 core window, clears it and shows it, then waits to be ended. Timed like the demo
 // by bench/frame-clock/first-frame.py --program ./first-frame-bare-window.
-#include "app/ShowNumbers.h"
+#include "show/ShowNumbers.h"
 
 #include <SFML/Window.hpp>
 

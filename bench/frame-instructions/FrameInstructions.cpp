@@ -5,12 +5,17 @@
 // scene's shaders, stay outside. After each scene's frames the counts of all threads (the
 // rasterizer's included) are written out under the name "scene-N" and zeroed.
 //   frame-instructions [FRAMES_PER_SCENE [SCENES]]
+//   frame-instructions --frames LIST
 // The frames are spread evenly over each scene (16 of them unless told otherwise), each drawn
 // as the demo draws it and finished with glFinish. SCENES picks some of them, e.g. "1" or "23";
-// all three by default. Run it as frame-instructions.sh does.
+// all three by default. With --frames, each listed frame (e.g. "400,770") is counted on its own,
+// under the name "frame-N"; a frame of scenes 2 or 3 is drawn from whatever grid the frames
+// before it left, which changes what it shows but hardly what it costs. Run it as
+// frame-instructions.sh does.
 #include "app/DemoWindow.h"
-#include "app/Show.h"
-#include "app/Timeline.h"
+#include "capture/CaptureOptions.h"
+#include "show/Show.h"
+#include "show/Timeline.h"
 
 #include <GL/glew.h>
 #include <valgrind/callgrind.h>
@@ -22,6 +27,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,15 +42,6 @@ constexpr std::array<SceneFrames, 3> scenes{{
     {"scene-2", sceneLength, lifeFrames},
     {"scene-3", 2.0 * sceneLength, torusFrames},
 }};
-
-// The state the show is in when a scene starts in the demo: the quad's vertex array bound (the
-// torus pass unbinds it), no depth test and no culling (the torus pass turns both on).
-void restoreSceneStartState(Show& show)
-{
-    glBindVertexArray(show.quad.quadVertexArray);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-}
 
 void drawFinished(Show& show, double clock)
 {
@@ -78,16 +75,39 @@ std::array<bool, 3> chosenScenes(int argc, char** argv)
 
 }  // namespace
 
+// Counts each listed frame on its own, after one warm-up draw of each scene it is in.
+void countListedFrames(const std::vector<int>& frames)
+{
+    DemoWindow window(0);
+    Show show;
+    for (int frame : frames) {
+        show.restoreStartState();
+        drawFinished(show, clockStep * frame);
+    }
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int frame : frames) {
+        show.restoreStartState();
+        CALLGRIND_ZERO_STATS;
+        drawFinished(show, clockStep * frame);
+        CALLGRIND_DUMP_STATS_AT(("frame-" + std::to_string(frame)).c_str());
+    }
+    CALLGRIND_STOP_INSTRUMENTATION;
+}
+
 int main(int argc, char** argv)
 {
     try {
+        if (argc == 3 && std::string(argv[1]) == "--frames") {
+            countListedFrames(parseFrameList(argv[2], lastFrame));
+            return 0;
+        }
         const int count = framesPerScene(argc, argv);
         const std::array<bool, 3> chosen = chosenScenes(argc, argv);
         DemoWindow window(0);
         Show show;
         for (std::size_t scene = 0; scene < scenes.size(); ++scene)
             if (chosen[scene]) {
-                restoreSceneStartState(show);
+                show.restoreStartState();
                 drawFinished(show, scenes[scene].startClock);
             }
 
@@ -96,7 +116,7 @@ int main(int argc, char** argv)
             if (!chosen[index])
                 continue;
             const SceneFrames& scene = scenes[index];
-            restoreSceneStartState(show);
+            show.restoreStartState();
             CALLGRIND_ZERO_STATS;
             for (int sample = 0; sample < count; ++sample) {
                 const int frame = sample * scene.frameCount / count;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ShowNumbers.h"
+#include "show/ShowNumbers.h"
 #include "gl/OffscreenFramebuffer.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "capture/CaptureOptions.h"
 
-#include "app/Timeline.h"
+#include "show/Timeline.h"
 
 #include <algorithm>
 #include <cctype>

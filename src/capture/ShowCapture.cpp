@@ -1,6 +1,6 @@
 #include "capture/ShowCapture.h"
 
-#include "app/FrameLoop.h"
+#include "show/FrameLoop.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 
 #include "app/DemoWindow.h"
 #include "capture/FrameReader.h"
-#include "app/Show.h"
+#include "show/Show.h"
 
 #include <cstdint>
 #include <functional>

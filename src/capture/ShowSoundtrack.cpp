@@ -1,7 +1,7 @@
 #include "capture/ShowSoundtrack.h"
 
-#include "app/ShowFiles.h"
-#include "app/ShowNumbers.h"
+#include "show/ShowFiles.h"
+#include "show/ShowNumbers.h"
 #include "synth/SongRender.h"
 #include "synth/Synthesizer.h"
 

@@ -1,6 +1,6 @@
 #include "effects/LifeSimulation.h"
 
-#include "app/ShowNumbers.h"
+#include "show/ShowNumbers.h"
 #include "gl/ScreenFramebuffer.h"
 #include "gl/ShaderObject.h"
 

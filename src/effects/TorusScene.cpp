@@ -1,6 +1,6 @@
 #include "effects/TorusScene.h"
 
-#include "app/ShowNumbers.h"
+#include "show/ShowNumbers.h"
 #include "gl/ScreenFramebuffer.h"
 #include "math/CameraMath.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Show.h"
+#include "show/Show.h"
 #include "studio/LifeSnapshots.h"
 
 // Draws any frame of the show exactly as the demo draws it when it plays from frame 0, whatever

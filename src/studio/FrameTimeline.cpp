@@ -1,6 +1,6 @@
 #include "studio/FrameTimeline.h"
 
-#include "app/SceneClock.h"
+#include "show/SceneClock.h"
 
 #include <algorithm>
 #include <array>

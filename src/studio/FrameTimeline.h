@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Timeline.h"
+#include "show/Timeline.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "studio/ShaderReloader.h"
 
-#include "app/ShowFiles.h"
+#include "show/ShowFiles.h"
 #include "gl/ShaderError.h"
 #include "studio/ShaderDiagnostics.h"
 #include "gl/ShaderObject.h"
@@ -130,9 +130,6 @@ void ShaderReloader::install(int index, ShaderProgram&& program)
         break;
     case ShowProgram::LifeShade:
         show.lifeSimulation.replaceShadeProgram(std::move(program));
-        break;
-    case ShowProgram::Sky:
-        show.sky.replaceProgram(std::move(program));
         break;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Show.h"
+#include "show/Show.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Show.h"
+#include "show/Show.h"
 
 #include <memory>
 #include <string>

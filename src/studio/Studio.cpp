@@ -1,7 +1,7 @@
 #include "studio/Studio.h"
 
-#include "app/DataFiles.h"
-#include "app/ShowFiles.h"
+#include "show/DataFiles.h"
+#include "show/ShowFiles.h"
 #include "capture/FrameReader.h"
 #include "gl/ScreenFramebuffer.h"
 #include "studio/FrameTimeline.h"

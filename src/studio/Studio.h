@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/DemoWindow.h"
-#include "app/Show.h"
+#include "show/Show.h"
 #include "studio/FileWatcher.h"
 #include "studio/FramePlayer.h"
 #include "studio/FrameRateMeter.h"

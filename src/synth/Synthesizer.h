@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ShowNumbers.h"
+#include "show/ShowNumbers.h"
 #include "synth/PatternEvent.h"
 #include "synth/SongProblemLog.h"
 #include "synth/SongSource.h"

@@ -1,6 +1,6 @@
 #include "synth/TulkAudio.h"
 
-#include "app/ShowNumbers.h"
+#include "show/ShowNumbers.h"
 #include "synth/Synthesizer.h"
 
 TulkAudio::TulkAudio(Synthesizer* synthesizer)

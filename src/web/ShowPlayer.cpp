@@ -1,6 +1,6 @@
 #include "web/ShowPlayer.h"
 
-#include "app/Timeline.h"
+#include "show/Timeline.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/FrameLoop.h"
-#include "app/Show.h"
+#include "show/FrameLoop.h"
+#include "show/Show.h"
 
 #include <array>
 

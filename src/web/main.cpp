@@ -2,9 +2,9 @@
 // the clock; this side owns the WebGL2 context, the pictures and the soundtrack's samples. The
 // page calls the exported morvanta_* functions; this side reaches the page through WebPage.h.
 
-#include "app/ShowFiles.h"
-#include "app/ShowNumbers.h"
-#include "app/StartupError.h"
+#include "show/ShowFiles.h"
+#include "show/ShowNumbers.h"
+#include "show/StartupError.h"
 #include "analysis/LifeLiveliness.h"
 #include "synth/SongRender.h"
 #include "synth/Synthesizer.h"

@@ -1,7 +1,7 @@
 #include "analysis/LifeLiveliness.h"
 
-#include "app/Show.h"
-#include "app/Timeline.h"
+#include "show/Show.h"
+#include "show/Timeline.h"
 #include "support/GlTestContext.h"
 
 #include <gtest/gtest.h>

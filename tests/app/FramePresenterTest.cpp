@@ -2,7 +2,7 @@
 // scaled to fit, centred, with black bars and without blending pixels.
 #include "app/FramePresenter.h"
 
-#include "app/Show.h"
+#include "show/Show.h"
 #include "gl/ScreenFramebuffer.h"
 #include "support/GlTestContext.h"
 

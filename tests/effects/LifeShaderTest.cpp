@@ -1,5 +1,5 @@
 // What the demo's Life shader files do with a picture and with their own cell states.
-#include "app/FullscreenQuad.h"
+#include "show/FullscreenQuad.h"
 #include "effects/LifeSimulation.h"
 #include "gl/RenderTarget.h"
 #include "support/GlTestContext.h"

@@ -3,8 +3,8 @@
 // frame * 882), and FS_Life.glsl colours the cells with that beat. These tests step hand-made
 // grids at chosen generations and watch the colours of three cells, at both ends of scenes 2
 // and 3, against hit frames worked out here from the table with the true sample positions.
-#include "app/FullscreenQuad.h"
-#include "app/ShowNumbers.h"
+#include "show/FullscreenQuad.h"
+#include "show/ShowNumbers.h"
 #include "effects/LifeSimulation.h"
 #include "gl/RenderTarget.h"
 #include "support/GlTestContext.h"

@@ -1,4 +1,4 @@
-#include "app/FullscreenQuad.h"
+#include "show/FullscreenQuad.h"
 #include "effects/Metaballs.h"
 #include "gl/RenderTarget.h"
 #include "support/GlTestContext.h"

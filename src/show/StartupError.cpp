@@ -1,4 +1,4 @@
-#include "app/StartupError.h"
+#include "show/StartupError.h"
 
 #include "gl/ShaderError.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Timeline.h"
+#include "show/Timeline.h"
 
 // The show's frame-counted clock: frame 0 at 0.0, and each next frame at the clock plus
 // clockStep, added up as a double frame after frame. So it drifts from frame * clockStep in the

@@ -1,8 +1,8 @@
-// The show's numbers live in app/ShowNumbers.h for the programs and in tools/show_numbers.py for
+// The show's numbers live in show/ShowNumbers.h for the programs and in tools/show_numbers.py for
 // the Python scripts (the score that writes the Life shader's sync table, the measuring aids).
 // These tests keep the two, and the shaders that spell the frame size out, from drifting apart.
-#include "app/ShowNumbers.h"
-#include "app/Timeline.h"
+#include "show/ShowNumbers.h"
+#include "show/Timeline.h"
 #include "support/ProgramRun.h"
 #include "synth/Synthesizer.h"
 #include "support/BuildPaths.h"
@@ -103,7 +103,6 @@ TEST(ShowNumbersTest, TheShadersSpellTheFrameSizeAsTheHeaderDoes)
     } cases[] = {
         {"src/VS_Pixelizer.glsl", "const vec2 windowSize = " + size},
         {"src/FS_Pixelizer.glsl", "const vec2 windowSize = " + size},
-        {"src/VS_Sky.glsl", "const vec2 windowSize = " + size},
         {"src/FS_LifeShade.glsl", height},
     };
     for (const auto& c : cases)

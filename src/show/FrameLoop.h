@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SceneClock.h"
+#include "show/SceneClock.h"
 
 #include <functional>
 

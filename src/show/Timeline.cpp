@@ -1,4 +1,4 @@
-#include "app/Timeline.h"
+#include "show/Timeline.h"
 
 namespace {
 

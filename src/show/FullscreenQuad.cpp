@@ -1,4 +1,4 @@
-#include "app/FullscreenQuad.h"
+#include "show/FullscreenQuad.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/FrameLoop.h"
+#include "show/FrameLoop.h"
 
-#include "app/Show.h"
+#include "show/Show.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // The one frame loop of the demo, the capture and life-stats: which frames it draws, with which
 // clock values, and how its caller ends it or skips frames.
-#include "app/FrameLoop.h"
+#include "show/FrameLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/GlTestContext.h"
 
-#include "app/FullscreenQuad.h"
+#include "show/FullscreenQuad.h"
 #include "gl/RenderTarget.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "app/ShowFiles.h"
+#include "show/ShowFiles.h"
 
-#include "app/DataFiles.h"
+#include "show/DataFiles.h"
 
 const ShaderFiles& shaderFilesOf(ShowProgram program)
 {

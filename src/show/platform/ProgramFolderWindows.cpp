@@ -1,4 +1,4 @@
-#include "app/DataFiles.h"
+#include "show/DataFiles.h"
 
 #include <windows.h>
 

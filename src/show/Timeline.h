@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ShowNumbers.h"
+#include "show/ShowNumbers.h"
 
 // The show runs on a frame-counted clock (see ShowNumbers.h); the scene is chosen from the
 // clock alone.
