@@ -48,7 +48,10 @@ std::string wineCommand(const fs::path& program, const std::string& arguments, c
 
 std::string stopWine()
 {
-    return "WINEPREFIX=" + quoted((fs::path(demoBinaryDir()) / "wine-prefix").string()) + " wineserver -k 2>/dev/null";
+    // -k only asks the server to end: a program started while it still ends was seen to wait
+    // forever on it, so -w waits until it has.
+    const std::string prefix = "WINEPREFIX=" + quoted((fs::path(demoBinaryDir()) / "wine-prefix").string());
+    return prefix + " wineserver -k 2>/dev/null; " + prefix + " wineserver -w 2>/dev/null";
 }
 
 ProgramRun runUnderWine(const fs::path& directory, const fs::path& program, const std::string& arguments,

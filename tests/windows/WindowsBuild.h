@@ -24,7 +24,8 @@ std::string windowsPath(const std::filesystem::path& path);
 // words) added; without `messageBox` the demo's message box is turned off.
 std::string wineCommand(const std::filesystem::path& program, const std::string& arguments,
                         const std::string& environment, bool messageBox);
-// The shell command that stops Wine's server, so that the next run starts clean.
+// The shell command that stops Wine's server and waits until it has ended, so that the next
+// run starts clean.
 std::string stopWine();
 
 // Runs `program` (a .exe) with `arguments` under Wine from `directory`, with `environment`
