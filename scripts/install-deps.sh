@@ -35,6 +35,8 @@ test_packages=(
   lintian desktop-file-utils
   # the instruction counts of bench/frame-instructions
   valgrind
+  # the Windows zip: cross-built with MinGW-w64 (scripts/build-windows.sh), tested under Wine
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
 )
 # The fuzz targets build with clang's libFuzzer.
 fuzz_packages=(clang-14 libclang-rt-14-dev)

@@ -3,12 +3,11 @@
 #include "capture/CaptureOptions.h"
 #include "capture/ShowCapture.h"
 #include "capture/VideoCapture.h"
+#include "capture/platform/FileAccess.h"
 #include "synth/WaveOutput.h"
 #include "show/StartupError.h"
 
 #include <SFML/Graphics/Image.hpp>
-
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -37,7 +36,7 @@ void prepareDirectory(const std::string& directory)
     if (error || !fs::is_directory(directory))
         throw CaptureError("cannot create the directory \"" + directory + "\"" +
                            (error ? ": " + error.message() : ""));
-    if (access(directory.c_str(), W_OK | X_OK) != 0)
+    if (!canWriteInto(directory))
         throw CaptureError("cannot write into the directory \"" + directory + "\"");
 }
 
@@ -86,7 +85,7 @@ void saveVideo(const CaptureOptions& options)
     // removed.
     std::signal(SIGINT, stopCapture);
     std::signal(SIGTERM, stopCapture);
-    captureVideo({options.videoOutput, options.firstFrame, options.lastVideoFrame, isatty(STDERR_FILENO) == 1});
+    captureVideo({options.videoOutput, options.firstFrame, options.lastVideoFrame, standardErrorIsTerminal()});
     std::cout << "Saved the show in " << options.videoOutput << std::endl;
 }
 

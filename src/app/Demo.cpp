@@ -6,6 +6,7 @@
 #include "show/ShowFiles.h"
 #include "app/SoundtrackStartup.h"
 #include "show/StartupError.h"
+#include "app/platform/StartupNotice.h"
 #include "synth/SoundDevice.h"
 #include "synth/Synthesizer.h"
 #include "synth/TulkAudio.h"
@@ -112,6 +113,7 @@ private:
 void reportStartupFailure(const std::string& message)
 {
     std::cerr << "Morvanta cannot start: " << message << std::endl;
+    showStartupFailure(message);
 }
 
 }  // namespace

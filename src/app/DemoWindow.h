@@ -1,13 +1,12 @@
 #pragma once
 
 #include "app/FramePresenter.h"
+#include "app/platform/DisplayCheck.h"
 
 #include <SFML/Window.hpp>
 
 #include <optional>
 #include <stdexcept>
-
-struct _XDisplay;
 
 // Why the demo's window or its OpenGL context could not be set up; the message is meant for the
 // user.
@@ -38,10 +37,8 @@ public:
     void swapBuffers();
 
 private:
-    // Our own connection to the X server, opened (and checked) before the window: the window
-    // library aborts the process when it cannot connect. Held until the window exists, so that
-    // an X server that resets after its last client left cannot do so in between.
-    _XDisplay* displayCheck;
+    // Made before the window: the window library aborts the process when there is no display.
+    DisplayCheck displayCheck;
 
 public:
     sf::Window window;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "capture/ShowSoundtrack.h"
 #include "capture/VideoEncoder.h"
 
 // A capture stopped on request (Ctrl-C) before its end.
@@ -27,14 +28,6 @@ struct VideoCaptureSettings {
 // Needs an X display for the window, like the demo. Throws VideoError (and the window's
 // errors) with a message for the user; nothing is left under the output name then.
 void captureVideo(const VideoCaptureSettings& settings);
-
-// The demo's song, rendered as the demo renders it (the two song lines go to standard output).
-// Empty when the song files cannot be read.
-std::vector<std::int16_t> renderDemoSoundtrack();
-
-// The sound of frames firstFrame ... lastFrame of a clip: the song's samples from firstFrame's
-// time to lastFrame's end, silence where the song has ended.
-std::vector<std::int16_t> soundOfFrames(const std::vector<std::int16_t>& song, int firstFrame, int lastFrame);
 
 // Set from a signal handler: the capture stops at the next frame and leaves nothing behind.
 void requestCaptureStop();

@@ -61,13 +61,6 @@ std::string resolveDataFile(const std::string& relativePath, const fs::path& wor
     throw DataFileMissing(missingMessage(relativePath, places));
 }
 
-fs::path runningProgramFolder()
-{
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : program.parent_path();
-}
-
 fs::path installedDataFolder(const fs::path& programFolder)
 {
 #if defined(DEMO_INSTALLED_PROGRAM_FOLDER) && defined(DEMO_INSTALLED_DATA_FOLDER)

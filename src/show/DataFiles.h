@@ -30,7 +30,8 @@ std::string resolveDataFile(const std::string& relativePath, const std::filesyst
                             const std::filesystem::path& programFolder,
                             const std::filesystem::path& installedFolder);
 
-// The folder that holds the running program (/proc/self/exe), empty when it cannot be read.
+// The folder that holds the running program, empty when it cannot be found. The system says it
+// (platform/ProgramFolderLinux.cpp reads /proc/self/exe, ProgramFolderWindows.cpp asks Windows).
 std::filesystem::path runningProgramFolder();
 
 // The installed data folder of a program in `programFolder`: PREFIX/share/games/NAME when the

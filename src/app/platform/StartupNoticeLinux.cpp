@@ -1,0 +1,3 @@
+#include "app/platform/StartupNotice.h"
+
+void showStartupFailure(const std::string&) {}
