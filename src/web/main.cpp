@@ -5,30 +5,20 @@
 #include "show/ShowFiles.h"
 #include "show/ShowNumbers.h"
 #include "show/StartupError.h"
-#include "analysis/LifeLiveliness.h"
 #include "synth/SongRender.h"
 #include "synth/Synthesizer.h"
-#include "web/ShowPlayer.h"
+#include "web/PageShow.h"
 #include "web/WebPage.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::optional<ShowPlayer> player;
-std::vector<std::uint8_t> screenPixels;
-std::array<int, 6> sceneCounts{};
-LifeLiveliness liveliness;
-std::vector<float> lifeTexels;
-std::vector<int> lifeFigures;
 
 // The canvas's WebGL2 context: no alpha (the picture is opaque, as the desktop's window), a depth
 // buffer for the torus, no multisampling (the desktop's window has none).
@@ -61,13 +51,6 @@ std::vector<std::int16_t> renderSoundtrack()
     return std::move(synthesizer.renderedSongs.front());
 }
 
-void startPlayer()
-{
-    player.reset();
-    player.emplace();
-    liveliness = LifeLiveliness{};
-}
-
 }  // namespace
 
 extern "C" {
@@ -76,7 +59,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int morvanta_start()
 {
     try {
-        startPlayer();
+        startPageShow();
         return 0;
     } catch (...) {
         failPage(describeCurrentException());
@@ -87,73 +70,14 @@ EMSCRIPTEN_KEEPALIVE int morvanta_start()
 // Shows the frame the music has reached (skipping any not drawn yet); 0 once the show is over.
 EMSCRIPTEN_KEEPALIVE int morvanta_show_frame(int frame)
 {
-    player->showFrame(frame);
-    return player->ended() ? 0 : 1;
+    pageShow().showFrame(frame);
+    return pageShow().ended() ? 0 : 1;
 }
 
-// Draws the next frame whatever the time (the page's fixed-step mode); 0 once the show is over.
-EMSCRIPTEN_KEEPALIVE int morvanta_draw_next()
-{
-    player->drawNext();
-    return player->ended() ? 0 : 1;
-}
-
-// Skips the next frame, doing only what later frames depend on (the page's fixed-step mode, for
-// frames a test does not look at); 0 once the show is over.
-EMSCRIPTEN_KEEPALIVE int morvanta_skip_next()
-{
-    player->skipNext();
-    return player->ended() ? 0 : 1;
-}
-
+// The next frame to draw; the number of frames once the show is over.
 EMSCRIPTEN_KEEPALIVE int morvanta_next_frame()
 {
-    return player->nextFrame();
-}
-
-// Frames drawn and skipped per scene: drawn, skipped for scene 1, then 2, then 3.
-EMSCRIPTEN_KEEPALIVE const int* morvanta_scene_counts()
-{
-    for (std::size_t scene = 0; scene < player->sceneCounts.size(); ++scene) {
-        sceneCounts[2 * scene] = player->sceneCounts[scene].drawn;
-        sceneCounts[2 * scene + 1] = player->sceneCounts[scene].skipped;
-    }
-    return sceneCounts.data();
-}
-
-// The picture last drawn, 1280 x 720 RGBA, rows bottom-up; valid until the next call.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* morvanta_read_screen()
-{
-    screenPixels.resize(static_cast<std::size_t>(frameWidth) * frameHeight * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, frameWidth, frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, screenPixels.data());
-    return screenPixels.data();
-}
-
-// Reads the automaton's grid as it is now and records it as the next generation (tests).
-EMSCRIPTEN_KEEPALIVE void morvanta_record_life()
-{
-    const RenderTarget& grid = player->show.lifeTarget;
-    lifeTexels.resize(static_cast<std::size_t>(grid.width) * grid.height * 4);
-    // Without it llvmpipe (under ANGLE as under the desktop's life-stats) now and then hands back
-    // the generation before.
-    glFinish();
-    glBindFramebuffer(GL_FRAMEBUFFER, grid.framebuffer);
-    glReadPixels(0, 0, grid.width, grid.height, GL_RGBA, GL_FLOAT, lifeTexels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    liveliness.record(lifeTexels);
-}
-
-// The generations recorded so far: count, then live and changed cells of each in turn.
-EMSCRIPTEN_KEEPALIVE const int* morvanta_life_figures()
-{
-    lifeFigures.assign(1, static_cast<int>(liveliness.generations.size()));
-    for (const LifeLiveliness::Generation& generation : liveliness.generations) {
-        lifeFigures.push_back(generation.live);
-        lifeFigures.push_back(generation.changed);
-    }
-    return lifeFigures.data();
+    return pageShow().nextFrame();
 }
 
 }  // extern "C"
@@ -171,9 +95,9 @@ int main()
         return 1;
     }
     try {
-        startPlayer();
+        startPageShow();
         // The first frame once before the click, so that its shaders are compiled by then.
-        player->show.drawFrame(0.0);
+        pageShow().show.drawFrame(0.0);
         const std::vector<std::int16_t> soundtrack = renderSoundtrack();
         readyPage(soundtrack, samplesPerFrame);
     } catch (...) {

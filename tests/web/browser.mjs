@@ -8,8 +8,12 @@ import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 export const chromiumPath = process.env.CHROMIUM || '/usr/lib/chromium/chromium';
-export const pagePath = path.resolve(process.env.MORVANTA_PAGE || 'build-web/morvanta-2015.html');
+// The page's test build (its hooks let the tests step frames and read pictures back) and the page
+// as released.
+export const pagePath = path.resolve(process.env.MORVANTA_PAGE || 'build-web/morvanta-2015-test.html');
 export const pageUrl = pathToFileURL(pagePath).href;
+export const releasedPagePath = path.resolve(process.env.MORVANTA_RELEASED_PAGE || 'build-web/morvanta-2015.html');
+export const releasedPageUrl = pathToFileURL(releasedPagePath).href;
 
 // WebGL2 on llvmpipe through ANGLE; no display, no sound card, no GPU.
 const llvmpipe = ['--use-angle=gl-egl', '--ignore-gpu-blocklist'];
@@ -28,8 +32,9 @@ export async function launch({ autoplay = true, extraArgs = [] } = {}) {
 }
 
 // Opens the page and collects its console output (shader logs end up there).
-export async function openPage(browser, url = pageUrl) {
-    const page = await browser.newPage();
+// `page` may be one prepared beforehand (with scripts to run before the page's).
+export async function openPage(browser, url = pageUrl, page = null) {
+    page = page || await browser.newPage();
     const console = [];
     page.on('console', message => console.push(`${message.type()}: ${message.text()}`));
     page.on('pageerror', error => console.push(`pageerror: ${error.message}`));

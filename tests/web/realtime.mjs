@@ -71,7 +71,7 @@ try {
             at += 8 + wav.getUint32(at + 4, true);
         const native = new Int16Array(wav.buffer.slice(at + 8, at + 8 + wav.getUint32(at + 4, true)));
         const count = Math.min(native.length, showSamples);
-        const start = Morvanta.musicStartSample;
+        const start = Morvanta.musicStartSample();
         const heard = new Float32Array(count);
         const covered = new Uint8Array(count);
         for (const { frame, samples } of tapped) {
