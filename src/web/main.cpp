@@ -1,6 +1,7 @@
-// The show in a browser: the page (shell.html) owns the canvas, the click to start, the music and
-// the clock; this side owns the WebGL2 context, the pictures and the soundtrack's samples. The
-// page calls the exported morvanta_* functions; this side reaches the page through WebPage.h.
+// The show in a browser: the page (page.js in shell.html) owns the canvas, the screens and
+// controls, the music and the clock; this side owns the WebGL2 context, the pictures and the
+// soundtrack's samples. The page calls the exported morvanta_* functions; this side reaches the
+// page through WebPage.h.
 
 #include "show/ShowFiles.h"
 #include "show/ShowNumbers.h"
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,24 @@ std::vector<std::int16_t> renderSoundtrack()
     return std::move(synthesizer.renderedSongs.front());
 }
 
+constexpr const char* floatTargetsMissing =
+    "This browser's WebGL2 cannot draw into floating-point textures (EXT_color_buffer_float), which the show needs.";
+
+// The pictures are drawn into RGBA32F textures; a context (and a restored one) needs this.
+bool enableFloatTargets()
+{
+    return emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "EXT_color_buffer_float");
+}
+
+// The picture behind the play control before the show: a frame of the metaballs, whose picture
+// depends on its clock alone. Drawing it also builds the shaders before the viewer presses play.
+constexpr int posterFrame = 380;
+
+void drawPoster()
+{
+    pageShow().show.drawFrame(posterFrame * clockStep);
+}
+
 }  // namespace
 
 extern "C" {
@@ -80,6 +100,42 @@ EMSCRIPTEN_KEEPALIVE int morvanta_next_frame()
     return pageShow().nextFrame();
 }
 
+// The second half of loading, once the page has said so: the soundtrack, then the page offers
+// to play.
+EMSCRIPTEN_KEEPALIVE void morvanta_render_music()
+{
+    try {
+        const std::vector<std::int16_t> soundtrack = renderSoundtrack();
+        readyPage(soundtrack, samplesPerFrame, displayedFrames);
+    } catch (...) {
+        failPage(describeCurrentException());
+    }
+}
+
+// The browser took the WebGL context away: the show's GL names went with it.
+EMSCRIPTEN_KEEPALIVE void morvanta_graphics_lost()
+{
+    dropPageShow();
+}
+
+// The context is back: the show is made anew at frame 0 (the page catches up with the music by
+// skipping, which steps the automaton as before), with the poster drawn when `poster` is set.
+// 0 on success.
+EMSCRIPTEN_KEEPALIVE int morvanta_graphics_restored(int poster)
+{
+    try {
+        if (!enableFloatTargets())
+            throw std::runtime_error(floatTargetsMissing);
+        startPageShow();
+        if (poster)
+            drawPoster();
+        return 0;
+    } catch (...) {
+        failPage(describeCurrentException());
+        return 1;
+    }
+}
+
 }  // extern "C"
 
 int main()
@@ -88,21 +144,18 @@ int main()
         failPage("This browser offers no WebGL2, which the show needs to draw its pictures.");
         return 1;
     }
-    // The pictures are drawn into RGBA32F textures.
-    if (!emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "EXT_color_buffer_float")) {
-        failPage("This browser's WebGL2 cannot draw into floating-point textures (EXT_color_buffer_float), "
-                 "which the show needs.");
+    if (!enableFloatTargets()) {
+        failPage(floatTargetsMissing);
         return 1;
     }
     try {
         startPageShow();
-        // The first frame once before the click, so that its shaders are compiled by then.
-        pageShow().show.drawFrame(0.0);
-        const std::vector<std::int16_t> soundtrack = renderSoundtrack();
-        readyPage(soundtrack, samplesPerFrame);
+        drawPoster();
     } catch (...) {
         failPage(describeCurrentException());
         return 1;
     }
+    // The page shows the poster and that the music is being made, then asks for it.
+    picturesReadyPage();
     return 0;
 }

@@ -1,9 +1,10 @@
 // The picture against the music the listener hears: with the page's audio clock and its latencies
 // stubbed, the frame shown is the one whose sound comes out of the speakers at that moment (the
-// context's clock less its base and output latencies), not the one its clock has rendered.
+// context's clock less its base and output latencies), not the one its clock has rendered. The
+// page reads the latencies when the song starts or goes on after a pause.
 //   node clock.mjs
 
-import { launch, openPage, clickToStart, fail } from './browser.mjs';
+import { launch, openPage, clickToStart, fail, stubAudioClock } from './browser.mjs';
 
 // Times into the song (seconds, rising: the show never goes back) and the context's latencies.
 // Headless chromium reports about 32 ms of output latency; Bluetooth headphones 150-250 ms.
@@ -19,20 +20,19 @@ const framesPerSecond = 50;
 const browser = await launch();
 try {
     const page = await browser.newPage();
-    await page.evaluateOnNewDocument(() => {
-        window.clockStub = { time: null, base: 0, output: 0 };
-        const RealContext = AudioContext;
-        window.AudioContext = class extends RealContext {
-            get currentTime() { return clockStub.time ?? super.currentTime; }
-            get baseLatency() { return clockStub.base; }
-            get outputLatency() { return clockStub.output; }
-        };
-    });
+    await stubAudioClock(page);
     const { page: opened } = await openPage(browser, undefined, page);
     await clickToStart(opened);
+    // The clock stands still between the cases, at the song's start to begin with.
+    await page.evaluate(() => { clockStub.time = Morvanta.music.start; });
     for (const { song, base, output } of cases) {
         const shown = await page.evaluate(async (song, base, output) => {
-            Object.assign(clockStub, { time: Morvanta.music.start + song, base, output });
+            // The page reads the latencies as the song starts or goes on: it is paused and goes
+            // on with the new ones.
+            Object.assign(clockStub, { base, output });
+            Morvanta.pause();
+            Morvanta.resume();
+            clockStub.time = Morvanta.music.start + song;
             // The page draws at the next animation frame; the one after sees it done.
             await new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve)));
             return Morvanta.nextFrame() - 1;

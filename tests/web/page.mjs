@@ -33,7 +33,7 @@ async function releasedPagePlays() {
             .filter(name => name in Morvanta));
         if (hooks.length)
             fail(`the released page offers ${hooks.join(', ')}`);
-        await page.click('#screen');
+        await page.click('#action');
         await page.waitForFunction(() => Morvanta.state === 'playing' && Morvanta.music.context.state === 'running',
                                    { timeout: 10000 });
         console.log('released page: plays after the click');
@@ -65,13 +65,13 @@ async function clickToStart() {
     const browser = await launch({ autoplay: false });
     try {
         const { page } = await openPage(browser);
-        const offer = await page.$eval('#screen', screen => !screen.hidden && screen.textContent);
-        if (!/click to start/i.test(offer || ''))
-            fail(`no click-to-start screen (screen: ${offer})`);
+        const offer = await page.$eval('#screen', screen => !screen.hidden && screen.innerText.replace(/\s+/g, ' ').trim());
+        if (!/click to play/i.test(offer || ''))
+            fail(`no click-to-play screen (screen: ${offer})`);
         if (await page.evaluate(() => Morvanta.audioState()) !== 'none')
             fail('the page made an audio context before the click');
         await musicStartsOnAWholeSample(page);
-        await page.click('#screen');
+        await page.click('#action');
         await page.waitForFunction(() => Morvanta.state === 'playing' && Morvanta.audioState() === 'running',
                                    { timeout: 10000 });
         await page.waitForFunction(() => Morvanta.nextFrame() > 50, { timeout: 60000 });
@@ -95,7 +95,7 @@ async function missing(browser, what, hide, expected, expectedInConsole = /./) {
         await page.goto(pageUrl);
         await page.waitForFunction(() => Morvanta.state !== 'loading', { timeout: 120000 });
         const state = await page.evaluate(() => Morvanta.state);
-        const shown = await page.$eval('#screen', screen => !screen.hidden && screen.textContent);
+        const shown = await page.$eval('#screen', screen => !screen.hidden && screen.innerText.replace(/\s+/g, ' ').trim());
         console.log(`without ${what}: ${state}, "${shown}"`);
         if (state !== 'failed' || !expected.test(shown || ''))
             fail(`without ${what} the page does not say so`);
