@@ -250,7 +250,7 @@ var Morvanta = (() => {
   canvas.addEventListener('webglcontextrestored', () => {
     if (page.state !== 'lost')
       return;
-    if (Module._morvanta_graphics_restored() !== 0)
+    if (Module._morvanta_graphics_restored(page.stateBeforeLoss === 'ready' ? 1 : 0) !== 0)
       return;
     const before = page.stateBeforeLoss;
     page.state = before;
