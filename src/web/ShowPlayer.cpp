@@ -1,11 +1,15 @@
 #include "web/ShowPlayer.h"
 
+#include "show/ShowNumbers.h"
 #include "show/Timeline.h"
 
+#include <algorithm>
 #include <cstddef>
 
 void ShowPlayer::showFrame(int frame)
 {
+    // A clock past the end still shows the last frame: the ending keeps it on the screen.
+    frame = std::min(frame, lastFrame);
     while (nextFrame() < frame && !ended())
         skipNext();
     if (nextFrame() == frame)

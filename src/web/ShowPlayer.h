@@ -29,7 +29,8 @@ public:
     void drawNext() { loop.step(); }
     // Skips the next frame, doing only what later frames depend on.
     void skipNext();
-    // Skips up to `frame` and draws it; draws nothing when `frame` was drawn already.
+    // Skips up to `frame` (the last frame at most) and draws it; draws nothing when `frame` was
+    // drawn already.
     void showFrame(int frame);
 
     // Frames drawn and skipped per scene (metaballs, Life, torus).

@@ -1,34 +1,26 @@
-// The show in a browser: the page (shell.html) owns the canvas, the click to start, the music and
-// the clock; this side owns the WebGL2 context, the pictures and the soundtrack's samples. The
-// page calls the exported morvanta_* functions; this side reaches the page through WebPage.h.
+// The show in a browser: the page (page.js in shell.html) owns the canvas, the screens and
+// controls, the music and the clock; this side owns the WebGL2 context, the pictures and the
+// soundtrack's samples. The page calls the exported morvanta_* functions; this side reaches the
+// page through WebPage.h.
 
 #include "show/ShowFiles.h"
 #include "show/ShowNumbers.h"
 #include "show/StartupError.h"
-#include "analysis/LifeLiveliness.h"
 #include "synth/SongRender.h"
 #include "synth/Synthesizer.h"
-#include "web/ShowPlayer.h"
+#include "web/PageShow.h"
 #include "web/WebPage.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::optional<ShowPlayer> player;
-std::vector<std::uint8_t> screenPixels;
-std::array<int, 6> sceneCounts{};
-LifeLiveliness liveliness;
-std::vector<float> lifeTexels;
-std::vector<int> lifeFigures;
 
 // The canvas's WebGL2 context: no alpha (the picture is opaque, as the desktop's window), a depth
 // buffer for the torus, no multisampling (the desktop's window has none).
@@ -61,11 +53,22 @@ std::vector<std::int16_t> renderSoundtrack()
     return std::move(synthesizer.renderedSongs.front());
 }
 
-void startPlayer()
+constexpr const char* floatTargetsMissing =
+    "This browser's WebGL2 cannot draw into floating-point textures (EXT_color_buffer_float), which the show needs.";
+
+// The pictures are drawn into RGBA32F textures; a context (and a restored one) needs this.
+bool enableFloatTargets()
 {
-    player.reset();
-    player.emplace();
-    liveliness = LifeLiveliness{};
+    return emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "EXT_color_buffer_float");
+}
+
+// The picture behind the play control before the show: a frame of the metaballs, whose picture
+// depends on its clock alone. Drawing it also builds the shaders before the viewer presses play.
+constexpr int posterFrame = 380;
+
+void drawPoster()
+{
+    pageShow().show.drawFrame(posterFrame * clockStep);
 }
 
 }  // namespace
@@ -76,7 +79,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int morvanta_start()
 {
     try {
-        startPlayer();
+        startPageShow();
         return 0;
     } catch (...) {
         failPage(describeCurrentException());
@@ -87,73 +90,50 @@ EMSCRIPTEN_KEEPALIVE int morvanta_start()
 // Shows the frame the music has reached (skipping any not drawn yet); 0 once the show is over.
 EMSCRIPTEN_KEEPALIVE int morvanta_show_frame(int frame)
 {
-    player->showFrame(frame);
-    return player->ended() ? 0 : 1;
+    pageShow().showFrame(frame);
+    return pageShow().ended() ? 0 : 1;
 }
 
-// Draws the next frame whatever the time (the page's fixed-step mode); 0 once the show is over.
-EMSCRIPTEN_KEEPALIVE int morvanta_draw_next()
-{
-    player->drawNext();
-    return player->ended() ? 0 : 1;
-}
-
-// Skips the next frame, doing only what later frames depend on (the page's fixed-step mode, for
-// frames a test does not look at); 0 once the show is over.
-EMSCRIPTEN_KEEPALIVE int morvanta_skip_next()
-{
-    player->skipNext();
-    return player->ended() ? 0 : 1;
-}
-
+// The next frame to draw; the number of frames once the show is over.
 EMSCRIPTEN_KEEPALIVE int morvanta_next_frame()
 {
-    return player->nextFrame();
+    return pageShow().nextFrame();
 }
 
-// Frames drawn and skipped per scene: drawn, skipped for scene 1, then 2, then 3.
-EMSCRIPTEN_KEEPALIVE const int* morvanta_scene_counts()
+// The second half of loading, once the page has said so: the soundtrack, then the page offers
+// to play.
+EMSCRIPTEN_KEEPALIVE void morvanta_render_music()
 {
-    for (std::size_t scene = 0; scene < player->sceneCounts.size(); ++scene) {
-        sceneCounts[2 * scene] = player->sceneCounts[scene].drawn;
-        sceneCounts[2 * scene + 1] = player->sceneCounts[scene].skipped;
+    try {
+        const std::vector<std::int16_t> soundtrack = renderSoundtrack();
+        readyPage(soundtrack, samplesPerFrame, displayedFrames);
+    } catch (...) {
+        failPage(describeCurrentException());
     }
-    return sceneCounts.data();
 }
 
-// The picture last drawn, 1280 x 720 RGBA, rows bottom-up; valid until the next call.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* morvanta_read_screen()
+// The browser took the WebGL context away: the show's GL names went with it.
+EMSCRIPTEN_KEEPALIVE void morvanta_graphics_lost()
 {
-    screenPixels.resize(static_cast<std::size_t>(frameWidth) * frameHeight * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, frameWidth, frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, screenPixels.data());
-    return screenPixels.data();
+    dropPageShow();
 }
 
-// Reads the automaton's grid as it is now and records it as the next generation (tests).
-EMSCRIPTEN_KEEPALIVE void morvanta_record_life()
+// The context is back: the show is made anew at frame 0 (the page catches up with the music by
+// skipping, which steps the automaton as before), with the poster drawn when `poster` is set.
+// 0 on success.
+EMSCRIPTEN_KEEPALIVE int morvanta_graphics_restored(int poster)
 {
-    const RenderTarget& grid = player->show.lifeTarget;
-    lifeTexels.resize(static_cast<std::size_t>(grid.width) * grid.height * 4);
-    // Without it llvmpipe (under ANGLE as under the desktop's life-stats) now and then hands back
-    // the generation before.
-    glFinish();
-    glBindFramebuffer(GL_FRAMEBUFFER, grid.framebuffer);
-    glReadPixels(0, 0, grid.width, grid.height, GL_RGBA, GL_FLOAT, lifeTexels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    liveliness.record(lifeTexels);
-}
-
-// The generations recorded so far: count, then live and changed cells of each in turn.
-EMSCRIPTEN_KEEPALIVE const int* morvanta_life_figures()
-{
-    lifeFigures.assign(1, static_cast<int>(liveliness.generations.size()));
-    for (const LifeLiveliness::Generation& generation : liveliness.generations) {
-        lifeFigures.push_back(generation.live);
-        lifeFigures.push_back(generation.changed);
+    try {
+        if (!enableFloatTargets())
+            throw std::runtime_error(floatTargetsMissing);
+        startPageShow();
+        if (poster)
+            drawPoster();
+        return 0;
+    } catch (...) {
+        failPage(describeCurrentException());
+        return 1;
     }
-    return lifeFigures.data();
 }
 
 }  // extern "C"
@@ -164,21 +144,18 @@ int main()
         failPage("This browser offers no WebGL2, which the show needs to draw its pictures.");
         return 1;
     }
-    // The pictures are drawn into RGBA32F textures.
-    if (!emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "EXT_color_buffer_float")) {
-        failPage("This browser's WebGL2 cannot draw into floating-point textures (EXT_color_buffer_float), "
-                 "which the show needs.");
+    if (!enableFloatTargets()) {
+        failPage(floatTargetsMissing);
         return 1;
     }
     try {
-        startPlayer();
-        // The first frame once before the click, so that its shaders are compiled by then.
-        player->show.drawFrame(0.0);
-        const std::vector<std::int16_t> soundtrack = renderSoundtrack();
-        readyPage(soundtrack, samplesPerFrame);
+        startPageShow();
+        drawPoster();
     } catch (...) {
         failPage(describeCurrentException());
         return 1;
     }
+    // The page shows the poster and that the music is being made, then asks for it.
+    picturesReadyPage();
     return 0;
 }

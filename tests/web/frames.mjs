@@ -1,4 +1,4 @@
-// The page's fixed-step mode against the desktop: frames of each scene and at the scene
+// The page's fixed steps (its test build) against the desktop: frames of each scene and at the scene
 // boundaries compared with demo-capture's PNGs, and the automaton generation by generation
 // against life-stats.
 //   node frames.mjs DEMO_CAPTURE LIFE_STATS
@@ -9,7 +9,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { PNG } from 'pngjs';
-import { launch, openPage, clickToStart, pageUrl, fail } from './browser.mjs';
+import { launch, openPage, fail } from './browser.mjs';
 
 const [demoCapture, lifeStats] = process.argv.slice(2);
 const firstLifeFrame = 801;
@@ -115,21 +115,22 @@ const desktop = desktopFrames();
 const generations = desktopGenerations();
 const browser = await launch();
 try {
-    const { page, console: log } = await openPage(browser, pageUrl + '?fixed-step');
+    const { page, console: log } = await openPage(browser);
     // The frames not compared are skipped as the page skips frames it is late for, which still
     // steps the automaton: its generations are compared one by one all the same.
     await page.evaluate((wanted, firstLife) => {
         window.captured = {};
-        Morvanta.frameWanted = frame => wanted.includes(frame);
-        Morvanta.onFrame = frame => {
-            if (wanted.includes(frame))
-                captured[frame] = Morvanta.readFrame();
-            if (frame >= firstLife)
-                Morvanta.recordLife();
-        };
+        Morvanta.startFixedStep();
+        return Morvanta.stepTo(Infinity, {
+            wanted: frame => wanted.includes(frame),
+            onFrame: frame => {
+                if (wanted.includes(frame))
+                    captured[frame] = Morvanta.readFrame();
+                if (frame >= firstLife)
+                    Morvanta.recordLife();
+            },
+        });
     }, frames, firstLifeFrame);
-    await clickToStart(page);
-    await page.waitForFunction(() => Morvanta.state === 'ended', { timeout: 30 * 60 * 1000, polling: 1000 });
 
     let firstDiffering = null;
     for (const frame of frames) {

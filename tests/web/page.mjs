@@ -1,9 +1,48 @@
 // The page as a visitor meets it: the click to start in a browser that allows no sound before a
 // gesture, and the message in place of the show when the browser lacks what the show needs or a
-// shader fails (its log in the console).
+// shader fails (its log in the console). The page as released: one file of at most 1 MB that
+// carries none of the test build's hooks and plays.
 //   node page.mjs
 
-import { launch, openPage, pageUrl, fail } from './browser.mjs';
+import { readFileSync } from 'node:fs';
+import { launch, openPage, pageUrl, releasedPagePath, releasedPageUrl, fail } from './browser.mjs';
+
+const maxPageBytes = 1000000;
+
+// The file itself: its size, and no test hook in its script or among its WebAssembly's exports.
+function releasedFile() {
+    const html = readFileSync(releasedPagePath, 'latin1');
+    console.log(`released page: ${html.length} bytes`);
+    if (html.length > maxPageBytes)
+        fail(`the released page has ${html.length} bytes, more than ${maxPageBytes}`);
+    const blobs = [...html.matchAll(/base64,([A-Za-z0-9+/=]+)/g)].map(match => Buffer.from(match[1], 'base64'));
+    for (const text of [html, ...blobs.map(blob => blob.toString('latin1'))]) {
+        for (const hook of ['morvanta_test_', 'startFixedStep', 'readFrame', 'lifeFigures']) {
+            if (text.includes(hook))
+                fail(`the released page carries the test hook ${hook}`);
+        }
+    }
+}
+
+// The released page plays, and offers nothing of the test build.
+async function releasedPagePlays() {
+    const browser = await launch({ autoplay: false });
+    try {
+        const { page } = await openPage(browser, releasedPageUrl);
+        const hooks = await page.evaluate(() => ['nextFrame', 'readFrame', 'startFixedStep', 'sceneCounts']
+            .filter(name => name in Morvanta));
+        if (hooks.length)
+            fail(`the released page offers ${hooks.join(', ')}`);
+        await page.click('#action');
+        await page.waitForFunction(() => Morvanta.state === 'playing' && Morvanta.music.context.state === 'running',
+                                   { timeout: 10000 });
+        console.log('released page: plays after the click');
+    } catch (error) {
+        fail(`released page: ${error.message}`);
+    } finally {
+        await browser.close();
+    }
+}
 
 // The time the music is started at, for many a moment of the click: the browser must find a whole
 // sample in it (its time times the rate), or it plays the song interpolated between its samples.
@@ -26,13 +65,13 @@ async function clickToStart() {
     const browser = await launch({ autoplay: false });
     try {
         const { page } = await openPage(browser);
-        const offer = await page.$eval('#screen', screen => !screen.hidden && screen.textContent);
-        if (!/click to start/i.test(offer || ''))
-            fail(`no click-to-start screen (screen: ${offer})`);
+        const offer = await page.$eval('#screen', screen => !screen.hidden && screen.innerText.replace(/\s+/g, ' ').trim());
+        if (!/click to play/i.test(offer || ''))
+            fail(`no click-to-play screen (screen: ${offer})`);
         if (await page.evaluate(() => Morvanta.audioState()) !== 'none')
             fail('the page made an audio context before the click');
         await musicStartsOnAWholeSample(page);
-        await page.click('#screen');
+        await page.click('#action');
         await page.waitForFunction(() => Morvanta.state === 'playing' && Morvanta.audioState() === 'running',
                                    { timeout: 10000 });
         await page.waitForFunction(() => Morvanta.nextFrame() > 50, { timeout: 60000 });
@@ -56,7 +95,7 @@ async function missing(browser, what, hide, expected, expectedInConsole = /./) {
         await page.goto(pageUrl);
         await page.waitForFunction(() => Morvanta.state !== 'loading', { timeout: 120000 });
         const state = await page.evaluate(() => Morvanta.state);
-        const shown = await page.$eval('#screen', screen => !screen.hidden && screen.textContent);
+        const shown = await page.$eval('#screen', screen => !screen.hidden && screen.innerText.replace(/\s+/g, ' ').trim());
         console.log(`without ${what}: ${state}, "${shown}"`);
         if (state !== 'failed' || !expected.test(shown || ''))
             fail(`without ${what} the page does not say so`);
@@ -67,6 +106,8 @@ async function missing(browser, what, hide, expected, expectedInConsole = /./) {
     }
 }
 
+releasedFile();
+await releasedPagePlays();
 await clickToStart();
 const browser = await launch();
 try {

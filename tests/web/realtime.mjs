@@ -33,7 +33,10 @@ try {
         const connect = AudioNode.prototype.connect;
         window.tapReady = context.audioWorklet.addModule(workletUrl).then(() => {
             const tap = new AudioWorkletNode(context, 'tap');
-            tap.port.onmessage = message => tapped.push(message.data);
+            window.tapFlushed = new Promise(resolve => {
+                tap.port.onmessage = message => (message.data === 'flushed' ? resolve() : tapped.push(message.data));
+            });
+            window.flushTap = () => { tap.port.postMessage('flush'); return tapFlushed; };
             connect.call(tap, context.destination);
             AudioNode.prototype.connect = function (target, ...rest) {
                 if (target === context.destination)
@@ -51,8 +54,10 @@ try {
     await page.evaluate(() => tapReady);
     await clickToStart(page);
     await page.waitForFunction(() => Morvanta.state === 'ended', { timeout: 10 * 60 * 1000, polling: 500 });
-    // The last batches are still on their way from the audio thread.
+    // The last batches are still on their way from the audio thread, the last one under way until
+    // asked for (the page stops its audio graph at the end).
     await new Promise(resolve => setTimeout(resolve, 1000));
+    await page.evaluate(() => flushTap());
 
     const counts = await page.evaluate(() => Morvanta.sceneCounts());
     counts.forEach((count, scene) => {
@@ -71,7 +76,7 @@ try {
             at += 8 + wav.getUint32(at + 4, true);
         const native = new Int16Array(wav.buffer.slice(at + 8, at + 8 + wav.getUint32(at + 4, true)));
         const count = Math.min(native.length, showSamples);
-        const start = Morvanta.musicStartSample;
+        const start = Morvanta.musicStartSample();
         const heard = new Float32Array(count);
         const covered = new Uint8Array(count);
         for (const { frame, samples } of tapped) {
@@ -102,7 +107,7 @@ try {
         fail(`the tap missed sample ${audio.uncovered}`);
     if (audio.mismatches > 0)
         fail('the page\'s music is not the native render');
-    const again = await page.$eval('#screen', screen => !screen.hidden && screen.textContent);
+    const again = await page.$eval('#screen', screen => !screen.hidden && screen.innerText.replace(/\s+/g, ' ').trim());
     if (!/watch again/i.test(again || ''))
         fail(`no way to watch again at the end (screen: ${again})`);
     if (process.exitCode)

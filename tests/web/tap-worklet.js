@@ -6,6 +6,12 @@ class Tap extends AudioWorkletProcessor {
         this.batch = new Float32Array(16384);
         this.filled = 0;
         this.batchStart = 0;
+        // The page stops its audio graph at the end: the batch under way is asked for then.
+        this.port.onmessage = () => {
+            if (this.filled > 0)
+                this.flush();
+            this.port.postMessage('flushed');
+        };
     }
 
     process(inputs) {
