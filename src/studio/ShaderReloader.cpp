@@ -35,15 +35,6 @@ void compile(std::optional<ShaderObject>& shader, const std::string& path, GLenu
     }
 }
 
-// Restores the printing of shader logs when it goes.
-class QuietShaderLogs {
-public:
-    QuietShaderLogs() { printShaderLogs(false); }
-    ~QuietShaderLogs() { printShaderLogs(true); }
-    QuietShaderLogs(const QuietShaderLogs&) = delete;
-    QuietShaderLogs& operator=(const QuietShaderLogs&) = delete;
-};
-
 }  // namespace
 
 ShaderReloader::ShaderReloader(Show& show, const ShowShaderFiles& files)
@@ -100,7 +91,7 @@ ShaderReloader::Outcome ShaderReloader::reload(int index)
     }
     try {
         std::vector<ShaderObject*> shaders{&*vertex, &*fragment};
-        install(index, ShaderProgram(shaders));
+        install(show, index, ShaderProgram(shaders));
     } catch (const char* thrown) {
         pairFailing = {pair.vertexPath, pair.fragmentPath};
         // The linker's log names no file; both are shown with it.
@@ -116,7 +107,7 @@ ShaderReloader::Outcome ShaderReloader::reload(int index)
             {}};
 }
 
-void ShaderReloader::install(int index, ShaderProgram&& program)
+void ShaderReloader::install(Show& show, int index, ShaderProgram&& program)
 {
     switch (showShaderFiles[static_cast<std::size_t>(index)].program) {
     case ShowProgram::Metaballs:
