@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gl/ShaderProgram.h"
+#include "show/ShowNumbers.h"
 #include "studio/MonoFont.h"
 #include "studio/OverlayCanvas.h"
 #include "studio/TimelineStrip.h"
@@ -11,8 +13,8 @@
 
 // What the studio shows over the picture.
 struct OverlayContent {
-    int windowWidth = 1280;
-    int windowHeight = 720;
+    int windowWidth = frameWidth;
+    int windowHeight = frameHeight;
 
     bool timelineShown = false;
     int frame = 0;
@@ -36,7 +38,7 @@ struct OverlayContent {
 
 // Draws the overlay content over the window's picture, in window pixels, after the frame has been
 // presented (so it is never part of an exported or compared frame). The content is painted
-// into a canvas on the CPU (text with FreeType) and drawn as one blended texture; nothing is
+// into a canvas on the CPU (text in the studio's own bitmap font) and drawn as one blended texture; nothing is
 // painted or uploaded while the content stays the same. Leaves the GL state as it found it.
 class StudioOverlay {
 public:
@@ -48,10 +50,9 @@ public:
     // Draws `content` into the window's framebuffer; `marks` belong to content.marksVersion.
     void draw(const OverlayContent& content, const TimelineMarks& marks);
 
-    // Where the strip is for the window size of the last draw (or 1280 x 720).
+    // Where the strip is for the window size of the last draw (or the frame's size).
     const TimelineStrip& strip() const { return timeline; }
     const OverlayCanvas& canvas() const { return picture; }
-    const MonoFont& font() const { return text; }
     bool shows(const OverlayContent& content) const;
 
 private:
@@ -62,7 +63,6 @@ private:
     void paintNotice(const std::string& notice);
     void upload();
 
-    MonoFont text{14};
     OverlayCanvas picture;
     TimelineStrip timeline;
     OverlayContent painted;
@@ -70,7 +70,7 @@ private:
     int textureWidth = 0;
     int textureHeight = 0;
     GLuint texture = 0;
-    GLuint program = 0;
+    ShaderProgram program;
     GLuint vertexArray = 0;
     GLint heightLocation = -1;
 };

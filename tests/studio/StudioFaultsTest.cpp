@@ -35,11 +35,11 @@ long differingFromScaledFrame(const Picture& shown, const Picture& frame, int wi
         for (int x = 0; x < area.width; ++x) {
             // The scaling takes the nearest pixel counting rows from the bottom, as GL does;
             // both pictures here are upright, row 0 at the top.
-            const int sourceX = (2 * x + 1) * 1280 / (2 * area.width);
-            const int sourceY = 719 - (2 * (area.height - 1 - y) + 1) * 720 / (2 * area.height);
+            const int sourceX = (2 * x + 1) * frameWidth / (2 * area.width);
+            const int sourceY = frameHeight - 1 - (2 * (area.height - 1 - y) + 1) * frameHeight / (2 * area.height);
             const std::size_t windowRow = static_cast<std::size_t>(height - area.y - area.height + y);
             const std::uint8_t* got = &shown[(windowRow * width + area.x + x) * 4];
-            const std::uint8_t* want = &frame[(static_cast<std::size_t>(sourceY) * 1280 + sourceX) * 4];
+            const std::uint8_t* want = &frame[(static_cast<std::size_t>(sourceY) * frameWidth + sourceX) * 4];
             differing += std::equal(got, got + 3, want) ? 0 : 1;
         }
     }
@@ -52,7 +52,7 @@ TEST_F(StudioFaultsTest, AResizedWindowShowsTheWholeFrameScaled)
 {
     Studio studio(pausedAt(1200));
     studio.drawCurrentFrame();
-    const Picture frame = FrameReader(1280, 720).readUpright();
+    const Picture frame = FrameReader(frameWidth, frameHeight).readUpright();
     for (const auto& [width, height] : {std::pair{800, 450}, std::pair{1200, 700}}) {
         studio.windowHandle().setSize({static_cast<unsigned>(width), static_cast<unsigned>(height)});
         for (int turn = 0; turn < 30 && studio.windowHandle().getSize() != sf::Vector2u(width, height); ++turn)
@@ -132,8 +132,8 @@ TEST_F(StudioFaultsTest, StartsWithABrokenShaderAndShowsItFixedLive)
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(contains(studio->title(), "FAILING")) << studio->title();
     studio->drawCurrentFrame();
-    const Picture picture = FrameReader(1280, 720).readUpright();
-    const std::size_t middle = (360 * 1280 + 640) * 4;
+    const Picture picture = FrameReader(frameWidth, frameHeight).readUpright();
+    const std::size_t middle = (static_cast<std::size_t>(frameHeight / 2) * frameWidth + frameWidth / 2) * 4;
     EXPECT_EQ(Picture(picture.begin() + middle, picture.begin() + middle + 4), (Picture{255, 0, 255, 255}));
 }
 

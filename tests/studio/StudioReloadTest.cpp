@@ -58,7 +58,7 @@ protected:
     // is seen however soon it follows the previous one.
     void edit(const std::string& path, const std::string& text) { write(path, text); }
 
-    FrameReader reader{1280, 720};
+    FrameReader reader{frameWidth, frameHeight};
 };
 
 TEST_F(StudioReloadTest, ABrokenShaderKeepsTheLastGoodPictureAndAFixBringsTheNewOne)
@@ -85,7 +85,7 @@ TEST_F(StudioReloadTest, ABrokenShaderKeepsTheLastGoodPictureAndAFixBringsTheNew
     EXPECT_NE(success.find("rebuilt the pixelizer program"), std::string::npos) << success;
     EXPECT_EQ(studio.title().find("FAILING"), std::string::npos) << studio.title();
     const Picture after = picture(studio);
-    const std::size_t middle = (360 * 1280 + 640) * 4;
+    const std::size_t middle = (static_cast<std::size_t>(frameHeight / 2) * frameWidth + frameWidth / 2) * 4;
     EXPECT_EQ(Picture(after.begin() + middle, after.begin() + middle + 4), (Picture{255, 0, 255, 255}));
 }
 
@@ -102,7 +102,7 @@ TEST_F(StudioReloadTest, ASkyEditShowsAroundTheBalls)
     const Picture shown = picture(studio);
     const Picture magenta{255, 0, 255, 255};
     EXPECT_EQ(Picture(shown.begin(), shown.begin() + 4), magenta) << "top left corner";
-    const std::size_t middle = (360 * 1280 + 640) * 4;
+    const std::size_t middle = (static_cast<std::size_t>(frameHeight / 2) * frameWidth + frameWidth / 2) * 4;
     EXPECT_NE(Picture(shown.begin() + middle, shown.begin() + middle + 4), magenta) << "centre";
 }
 

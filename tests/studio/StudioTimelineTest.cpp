@@ -18,7 +18,7 @@ using Picture = std::vector<std::uint8_t>;
 
 TEST(TimelineStripTest, MapsTheWholeShowOntoTheStrip)
 {
-    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{800, 450}, std::pair{3000, 200}}) {
+    for (const auto& [width, height] : {std::pair{frameWidth, frameHeight}, std::pair{800, 450}, std::pair{3000, 200}}) {
         TimelineStrip strip;
         strip.layout(width, height);
         EXPECT_EQ(strip.frameAt(strip.left), 0);
@@ -176,7 +176,7 @@ TEST_F(StudioTimelineTest, ExportSavesTheFramesPictureWithoutTheOverlay)
     Studio studio(pausedAt(1700), testClock());
     studio.execute(StudioCommand::ToggleTimeline);
     studio.drawCurrentFrame();
-    const Picture frame = FrameReader(1280, 720).readUpright();
+    const Picture frame = FrameReader(frameWidth, frameHeight).readUpright();
     testing::internal::CaptureStdout();
     const std::string path = studio.exportFrame(files.path.string());
     const std::string line = testing::internal::GetCapturedStdout();
@@ -184,7 +184,7 @@ TEST_F(StudioTimelineTest, ExportSavesTheFramesPictureWithoutTheOverlay)
     EXPECT_NE(line.find("Saved frame 1700 as "), std::string::npos) << line;
     sf::Image saved;
     ASSERT_TRUE(saved.loadFromFile(path));
-    ASSERT_EQ(saved.getSize(), sf::Vector2u(1280, 720));
+    ASSERT_EQ(saved.getSize(), sf::Vector2u(frameWidth, frameHeight));
     EXPECT_TRUE(std::equal(frame.begin(), frame.end(), saved.getPixelsPtr()));
 }
 
@@ -193,15 +193,15 @@ TEST_F(StudioTimelineTest, TheStripIsDrawnOverTheBottomOfThePicture)
 {
     Studio studio(pausedAt(1200), testClock());
     studio.drawCurrentFrame();
-    const Picture frame = FrameReader(1280, 720).readUpright();
+    const Picture frame = FrameReader(frameWidth, frameHeight).readUpright();
     studio.execute(StudioCommand::ToggleTimeline);
     studio.composeCurrentFrame();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    const Picture shown = FrameReader(1280, 720).readUpright();
+    const Picture shown = FrameReader(frameWidth, frameHeight).readUpright();
     const TimelineStrip& strip = studio.studioOverlay().strip();
-    const auto rowBytes = static_cast<std::ptrdiff_t>(1280 * 4);
+    const auto rowBytes = static_cast<std::ptrdiff_t>(frameWidth * 4);
     EXPECT_TRUE(std::equal(frame.begin(), frame.begin() + strip.top * rowBytes, shown.begin()));
-    const std::size_t playhead = (static_cast<std::size_t>(strip.top + 5) * 1280 + strip.xOf(1200)) * 4;
+    const std::size_t playhead = (static_cast<std::size_t>(strip.top + 5) * frameWidth + strip.xOf(1200)) * 4;
     EXPECT_EQ(Picture(shown.begin() + playhead, shown.begin() + playhead + 3), (Picture{255, 60, 50}));
 }
 
