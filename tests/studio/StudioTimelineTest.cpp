@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -32,6 +34,20 @@ TEST(TimelineStripTest, MapsTheWholeShowOntoTheStrip)
         }
         EXPECT_TRUE(strip.contains(width / 2, height - 1));
         EXPECT_FALSE(strip.contains(width / 2, height - TimelineStrip::height - 1));
+    }
+}
+
+// A click picks the frame nearest to the column's place on the strip, not the one before it.
+TEST(TimelineStripTest, AColumnGivesTheNearestFrame)
+{
+    for (const auto& [width, height] : {std::pair{frameWidth, frameHeight}, std::pair{800, 450}, std::pair{3000, 200}}) {
+        TimelineStrip strip;
+        strip.layout(width, height);
+        const double framesPerColumn = static_cast<double>(lastFrame) / (strip.right - strip.left - 1);
+        for (int x = strip.left; x < strip.right; ++x) {
+            const double exact = (x - strip.left) * framesPerColumn;
+            ASSERT_LE(std::abs(strip.frameAt(x) - exact), 0.5 + 1e-9) << "column " << x << " of " << width;
+        }
     }
 }
 
@@ -186,6 +202,55 @@ TEST_F(StudioTimelineTest, ExportSavesTheFramesPictureWithoutTheOverlay)
     ASSERT_TRUE(saved.loadFromFile(path));
     ASSERT_EQ(saved.getSize(), sf::Vector2u(frameWidth, frameHeight));
     EXPECT_TRUE(std::equal(frame.begin(), frame.end(), saved.getPixelsPtr()));
+}
+
+// The export draws the frame it names: here the window last showed another frame, with the
+// strip over it.
+TEST_F(StudioTimelineTest, ExportDrawsTheCurrentFrameWhateverTheWindowLastShowed)
+{
+    Studio studio(pausedAt(2100), testClock());
+    studio.drawCurrentFrame();
+    const Picture frame = FrameReader(frameWidth, frameHeight).readUpright();
+    studio.execute(StudioCommand::ToggleTimeline);
+    studio.seek(1000);
+    studio.composeCurrentFrame();
+    studio.seek(2100);
+    testing::internal::CaptureStdout();
+    const std::string path = studio.exportFrame(files.path.string());
+    testing::internal::GetCapturedStdout();
+    sf::Image saved;
+    ASSERT_TRUE(saved.loadFromFile(path));
+    ASSERT_EQ(saved.getSize(), sf::Vector2u(frameWidth, frameHeight));
+    EXPECT_TRUE(std::equal(frame.begin(), frame.end(), saved.getPixelsPtr()));
+}
+
+// A loop one frame long replays its frame over and over: at the scene 2 -> 3 boundary every
+// replay must show what the frame shows when the show plays into it.
+TEST_F(StudioTimelineTest, AOneFrameLoopAtTheSceneBoundaryShowsItsFrameEachTime)
+{
+    std::map<int, Picture> played;
+    {
+        Studio reference(pausedAt(1599), testClock());
+        for (int frame : {1599, 1600, 1601}) {
+            reference.seek(frame);
+            reference.drawCurrentFrame();
+            played[frame] = FrameReader(frameWidth, frameHeight).readUpright();
+        }
+    }
+    for (int loopFrame : {1600, 1601}) {
+        Studio studio(pausedAt(loopFrame - 1), testClock());
+        studio.drawCurrentFrame();
+        studio.execute(StudioCommand::NextFrame);
+        studio.execute(StudioCommand::SetLoopIn);
+        studio.execute(StudioCommand::SetLoopOut);
+        ASSERT_EQ(studio.loopRange(), (Transport::Range{loopFrame, loopFrame}));
+        for (int replay = 0; replay < 3; ++replay) {
+            studio.drawCurrentFrame();
+            EXPECT_EQ(FrameReader(frameWidth, frameHeight).readUpright(), played.at(loopFrame))
+                << "frame " << loopFrame << ", replay " << replay;
+            studio.seek(studio.loopRange().first);  // what the loop does at its end
+        }
+    }
 }
 
 // The strip is drawn over the picture's bottom, the rest of the picture is left alone.

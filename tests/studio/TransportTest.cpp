@@ -133,4 +133,21 @@ TEST_F(TransportTest, LoopReplaysTheSceneOfTheCurrentFrame)
     EXPECT_TRUE(transport.paused());
 }
 
+// A loop of one frame shows that frame again and again, wherever it is: on either side of a
+// scene boundary, at the ends of the show; whether the clock reports the next frame or is late.
+TEST_F(TransportTest, AOneFrameLoopStaysOnItsFrame)
+{
+    for (int frame : {0, 800, 801, 1600, 1601, 2400}) {
+        Transport transport(clock, frame, true, false);
+        transport.setLoopRange(frame, frame);
+        transport.play();
+        for (int late : {1, 2, 1}) {
+            sound.reach(frame + late);
+            EXPECT_EQ(transport.update(), frame) << "loop on frame " << frame << ", clock " << late << " ahead";
+            EXPECT_FALSE(transport.paused()) << frame;
+            EXPECT_EQ(sound.starts.back(), microsecondsAtFrame(frame)) << frame;
+        }
+    }
+}
+
 }  // namespace
