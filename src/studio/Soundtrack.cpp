@@ -28,11 +28,11 @@ bool Soundtrack::reload()
     std::unique_ptr<Synthesizer> fresh = render(songPath, patternPath);
     if (fresh->renderedSongs.empty())
         return false;
-    if (stream) {
-        stoppedAt = playedMicroseconds();
-        stream->stop();  // joins the streaming thread, which reads the old song
+    if (playing()) {
+        stream->handOver(fresh.get());
+    } else if (stream) {
+        stream->stop();
         stream->synthesizer = fresh.get();
-        stream->setPlayingOffset(sf::microseconds(stoppedAt));
     }
     song = std::move(fresh);
     return true;

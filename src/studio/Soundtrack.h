@@ -21,13 +21,13 @@ public:
 
     // Reads and renders both files again (the reader reports bad data as FILE:LINE messages and
     // the renderer prints the song's size and length). On success the new song replaces the old
-    // one and the stream is left stopped at the position it had reached (resumePosition); the
-    // caller restarts it there. When no song could be made (a file cannot be opened), the old
-    // song stays and false is returned.
+    // one: a playing stream goes on with it from the very sample it had reached, without a
+    // pause; a stream that does not play is left stopped for the caller to place (moveTo,
+    // playFrom). When no song could be made (a file cannot be opened), the old song stays and
+    // false is returned.
     bool reload();
     // Reads from other files from now on (the next reload reads them).
     void useFiles(std::string songFile, std::string patternFile);
-    std::int64_t resumePosition() const { return stoppedAt; }
     // Where the stream was last started, for tests.
     std::int64_t lastStart() const { return startedAt; }
 
@@ -58,7 +58,6 @@ private:
     std::string songPath;
     std::string patternPath;
     std::unique_ptr<Synthesizer> song;
-    std::int64_t stoppedAt = 0;
     std::int64_t startedAt = -1;
     std::optional<SeekableAudio> stream;  // declared after the song: destroyed before it
 };

@@ -169,10 +169,14 @@ void StudioReloads::reloadSong(const std::string& reason)
     const bool replaced = music.reload();
     songFails = !replaced;
     if (replaced) {
+        // A playing stream has gone on with the new song by itself. One that does not play (the
+        // old song ended, or there was none) starts where the show stands: the show's position
+        // never depends on the song.
+        const int frame = parts.transport.update();
         if (parts.transport.paused())
-            music.moveTo(microsecondsAtFrame(parts.transport.frame()));
-        else
-            parts.transport.resumeAt(music.resumePosition());
+            music.moveTo(microsecondsAtFrame(frame));
+        else if (!music.playing())
+            parts.transport.resumeAt(microsecondsAtFrame(frame));
         hooks.marksChanged();
     }
     const std::string line = "Reload (" + reason + "): " +

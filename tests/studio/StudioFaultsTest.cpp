@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <filesystem>
 #include <thread>
 
@@ -182,8 +183,70 @@ TEST_F(StudioFaultsTest, ASongReloadWhilePlayingDoesNotJumpBack)
     const std::string line = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(contains(line, "the song was read and rendered again")) << line;
     EXPECT_GT(reached, microsecondsAtFrame(1000));
-    EXPECT_GE(studio.soundtrack().lastStart(), reached);
+    EXPECT_GE(studio.soundtrack().playedMicroseconds(), reached);
+    EXPECT_TRUE(studio.soundtrack().playing());
     EXPECT_FALSE(studio.paused());
+}
+
+// The show's position survives any song edit: a song emptied, one too short for the frame
+// playing (silence, the pictures going on), a pattern file missing from the start; and goes on
+// there once the song is back.
+TEST_F(StudioFaultsTest, TheShowKeepsItsPlaceThroughBrokenAndShortSongs)
+{
+    std::string thirtyRows;
+    {
+        std::istringstream lines(original("res/korvane.sng"));
+        int rows = 0;
+        for (std::string line; std::getline(lines, line) && rows < 30;) {
+            thirtyRows += line + "\n";
+            rows += !line.empty() && line[0] != '/' ? 1 : 0;
+        }
+    }
+    const struct {
+        const char* what;
+        int frame;
+        const char* file;
+        std::string text;  // what the file holds meanwhile; none: the file is missing from the start
+        bool missingAtStart;
+    } cases[] = {
+        {"an emptied song", 1000, "res/korvane.sng", "", false},
+        {"a song of 30 rows", 1900, "res/korvane.sng", thirtyRows, false},
+        {"a pattern file missing at start", 321, "res/korvane.pat", "", true},
+    };
+    for (const auto& c : cases) {
+        const std::string kept = original(c.file);
+        if (c.missingAtStart)
+            fs::remove(files.path / c.file);
+        StudioOptions options;
+        options.startFrame = c.frame;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        {
+            Studio studio(options, testClock());
+            if (!c.missingAtStart) {
+                write(c.file, c.text);
+                studio.reloadChangedFiles();
+            }
+            // The stream runs out of song.
+            const auto start = std::chrono::steady_clock::now();
+            while (studio.soundtrack().playing() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+                studio.runOnce();
+            studio.runOnce();
+            EXPECT_GE(studio.frame(), c.frame) << c.what;
+            write(c.file, kept);
+            studio.reloadChangedFiles();
+            studio.runOnce();
+            EXPECT_GE(studio.frame(), c.frame) << c.what << ", once the song is back";
+            EXPECT_LT(studio.frame(), c.frame + 5 * framesPerSecond) << c.what << ", once the song is back";
+            EXPECT_FALSE(studio.paused()) << c.what;
+            if (studio.soundtrack().hasStream()) {
+                EXPECT_TRUE(studio.soundtrack().playing()) << c.what;
+                EXPECT_GE(studio.soundtrack().playedMicroseconds(), microsecondsAtFrame(c.frame)) << c.what;
+            }
+        }
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+    }
 }
 
 TEST_F(StudioFaultsTest, TheTitleCountsRowsFromZeroAndGivesTheTime)
