@@ -3,10 +3,15 @@
 #include "app/FramePresenter.h"
 #include "capture/FrameReader.h"
 #include "studio/FrameTimeline.h"
+#include "support/WaveRecording.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <filesystem>
 #include <thread>
@@ -246,6 +251,72 @@ TEST_F(StudioFaultsTest, TheShowKeepsItsPlaceThroughBrokenAndShortSongs)
         }
         testing::internal::GetCapturedStdout();
         testing::internal::GetCapturedStderr();
+    }
+}
+
+// Pattern saves while the music plays, the music unchanged (a comment added each time): OpenAL's
+// wave backend records the song from the start frame on sample for sample, every seam included,
+// and nothing after it but silence; with another thread keeping a core busy too.
+TEST_F(StudioFaultsTest, SongSavesWhilePlayingLeaveNoSeamInTheRecording)
+{
+    constexpr int startFrame = 300;
+    const fs::path recording = files.path / "played.wav";
+    std::ofstream(files.path / "openal.conf") << waveBackendConfiguration(recording);
+    // Read when the first stream opens the device; the suite's null backend would override it.
+    ::setenv("ALSOFT_CONF", (files.path / "openal.conf").c_str(), 1);
+    ::unsetenv("ALSOFT_DRIVERS");
+    const std::vector<std::int16_t>& whole = demoSoundtrack();
+    const std::vector<std::int16_t> fromStart(whole.begin() + startFrame * samplesPerFrame, whole.end());
+
+    for (const bool busyNeighbour : {false, true}) {
+        std::atomic<bool> done{false};
+        std::thread neighbour;
+        if (busyNeighbour)
+            neighbour = std::thread([&] {
+                volatile std::uint64_t spins = 0;
+                while (!done.load(std::memory_order_relaxed))
+                    spins = spins + 1;
+            });
+        const auto playFor = [](Studio& studio, std::chrono::milliseconds time) {
+            const auto until = std::chrono::steady_clock::now() + time;
+            while (std::chrono::steady_clock::now() < until)
+                studio.runOnce();
+        };
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        {
+            StudioOptions options;
+            options.startFrame = startFrame;
+            Studio studio(options);
+            if (!studio.soundtrack().hasStream()) {
+                done = true;
+                if (neighbour.joinable())
+                    neighbour.join();
+                testing::internal::GetCapturedStdout();
+                testing::internal::GetCapturedStderr();
+                GTEST_SKIP() << "no sound device";
+            }
+            std::string patterns = original("res/korvane.pat");
+            for (int save = 0; save < 4; ++save) {
+                playFor(studio, std::chrono::milliseconds(700));
+                patterns += "/ saved again while playing\n";
+                write("res/korvane.pat", patterns);
+                studio.reloadChangedFiles();
+            }
+            playFor(studio, std::chrono::milliseconds(1000));
+        }  // the device closes with the studio's stream
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        done = true;
+        if (neighbour.joinable())
+            neighbour.join();
+        const WaveRecording wave = readWave(recording);
+        ASSERT_TRUE(wave.complete) << wave.problem;
+        const SoundtrackComparison heard = compareWithSong(wave.samples, fromStart);
+        const std::string run = busyNeighbour ? "beside a busy thread" : "on a quiet machine";
+        EXPECT_GE(heard.matching, static_cast<std::size_t>(3 * samplesPerSecond)) << run;
+        EXPECT_TRUE(heard.silentAfterMatch) << run << ": the recording departs from the song "
+                                            << heard.matching << " samples after frame " << startFrame;
     }
 }
 
