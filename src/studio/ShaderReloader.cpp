@@ -81,7 +81,16 @@ ShaderReloader::Outcome ShaderReloader::reload(int index)
     std::optional<ShaderObject> fragment;
     compile(vertex, pair.vertexPath, GL_VERTEX_SHADER, failure, lines);
     if (!vertex) {
+        // The fragment file is tried too: when both fail (a folder without the files), both are
+        // named.
         pairFailing = {pair.vertexPath};
+        std::string fragmentFailure;
+        std::vector<std::string> fragmentLines;
+        compile(fragment, pair.fragmentPath, GL_FRAGMENT_SHADER, fragmentFailure, fragmentLines);
+        if (!fragment) {
+            pairFailing.push_back(pair.fragmentPath);
+            lines.insert(lines.end(), fragmentLines.begin(), fragmentLines.end());
+        }
         return {false, failure + keeping, lines};
     }
     compile(fragment, pair.fragmentPath, GL_FRAGMENT_SHADER, failure, lines);

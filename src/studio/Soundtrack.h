@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The studio's music: the song rendered from its two files as the demo renders it, and, when a
 // sound device is there, a stream that plays it from any position. Without a stream the clock
@@ -35,6 +36,9 @@ public:
     const std::string& songFile() const { return songPath; }
     const std::string& patternFile() const { return patternPath; }
     const Synthesizer& synthesizer() const { return *song; }
+    // What the reader and the renderer found wrong in the song in use (a malformed line, a row
+    // asking for a pattern that is not there), one line each; the song plays as they say.
+    const std::vector<std::string>& problems() const { return songProblems; }
     // The synthesizer the stream takes its samples from; null without a stream.
     const Synthesizer* streamSource() const { return stream ? stream->synthesizer : nullptr; }
     // The song row heard at `frame` (counted from 0), and the number of rows.
@@ -53,10 +57,14 @@ public:
 
 private:
     std::int64_t samplesPerRow() const;
-    static std::unique_ptr<Synthesizer> render(const std::string& songPath, const std::string& patternPath);
+    // Renders the song; the reader's and renderer's complaints go to standard error and into
+    // `problems`, one line each.
+    static std::unique_ptr<Synthesizer> render(const std::string& songPath, const std::string& patternPath,
+                                               std::vector<std::string>& problems);
 
     std::string songPath;
     std::string patternPath;
+    std::vector<std::string> songProblems;
     std::unique_ptr<Synthesizer> song;
     std::int64_t startedAt = -1;
     std::optional<SeekableAudio> stream;  // declared after the song: destroyed before it

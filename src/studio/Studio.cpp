@@ -293,7 +293,10 @@ OverlayContent Studio::overlayContent()
     content.loopFirst = transport.loopRange().first;
     content.loopLast = transport.loopRange().last;
     content.marksVersion = marksVersion;
-    content.errors = reloads.errorLines();
+    content.errors = reloads.shaderErrorLines();
+    content.errorHeading = reloads.shaderErrorHeading();
+    content.songLines = reloads.songLines();
+    content.songHeading = reloads.songHeading();
     content.promptShown = input.typing();
     content.prompt = input.promptText().value_or("");
     content.notice = notice;
@@ -311,6 +314,7 @@ std::string Studio::title()
     status.paused = transport.paused();
     status.looping = transport.looping();
     status.failingFiles = reloads.failingFiles();
+    status.songWarnings = reloads.songFailing() ? 0 : static_cast<int>(music.problems().size());
     return studioTitle(status);
 }
 

@@ -13,6 +13,7 @@ namespace {
 using Color = OverlayCanvas::Color;
 
 constexpr Color panel{0, 0, 0, 200};
+constexpr Color opaquePanel{0, 0, 0, 255};
 constexpr Color errorHeading{255, 110, 100, 255};
 constexpr Color textColor{230, 230, 230, 255};
 constexpr Color dimText{170, 170, 170, 255};
@@ -130,7 +131,8 @@ StudioOverlay::~StudioOverlay()
 
 bool StudioOverlay::shows(const OverlayContent& content) const
 {
-    return content.timelineShown || !content.errors.empty() || content.promptShown || !content.notice.empty();
+    return content.timelineShown || !content.errors.empty() || !content.songLines.empty() || content.promptShown ||
+           !content.notice.empty();
 }
 
 void StudioOverlay::draw(const OverlayContent& content, const TimelineMarks& marks)
@@ -186,8 +188,8 @@ void StudioOverlay::paint(const OverlayContent& content, const TimelineMarks& ma
     picture.clear();
     if (content.timelineShown)
         paintTimeline(content, marks);
-    if (!content.errors.empty())
-        paintErrors(content.errors);
+    if (!content.errors.empty() || !content.songLines.empty())
+        paintErrors(content);
     if (content.promptShown)
         paintPrompt(content);
     if (!content.notice.empty())
@@ -244,19 +246,48 @@ void StudioOverlay::paintTimeline(const OverlayContent& content, const TimelineM
     picture.drawText(labelX, bandTop + bandHeight + 10, label, textColor);
 }
 
-void StudioOverlay::paintErrors(const std::vector<std::string>& errors)
+void StudioOverlay::paintErrors(const OverlayContent& content)
 {
-    const int maxLines = std::max(1, (picture.height() / 2) / MonoFont::lineHeight - 2);
-    const int shown = std::min(static_cast<int>(errors.size()), maxLines);
-    const int height = (shown + 1) * MonoFont::lineHeight + 12;
-    picture.fillRect(0, 0, picture.width(), height, panel);
+    // Headings and lines, each line wrapped at the window's width; the panel is opaque, so that
+    // no bright picture shows through the text.
+    struct Line {
+        std::string text;
+        Color color;
+    };
+    std::vector<Line> lines;
+    const auto columns = static_cast<std::size_t>(std::max(8, (picture.width() - 16) / MonoFont::advance));
+    const auto add = [&](const std::string& text, Color color, const char* indent) {
+        std::string rest = text;
+        std::string prefix;
+        do {
+            const std::size_t room = columns - prefix.size();
+            lines.push_back({prefix + rest.substr(0, room), color});
+            rest = rest.size() > room ? rest.substr(room) : std::string();
+            prefix = indent;
+        } while (!rest.empty());
+    };
+    if (!content.errors.empty()) {
+        add(content.errorHeading, errorHeading, "");
+        for (const std::string& error : content.errors)
+            add(error, textColor, "    ");
+    }
+    if (!content.songLines.empty()) {
+        add(content.songHeading, errorHeading, "");
+        for (const std::string& line : content.songLines)
+            add(line, textColor, "    ");
+    }
+    const int maxLines = std::max(2, (picture.height() / 2) / MonoFont::lineHeight);
+    const bool cut = static_cast<int>(lines.size()) > maxLines;
+    if (cut) {
+        lines.resize(static_cast<std::size_t>(maxLines - 1));
+        lines.push_back({"... and more in the terminal", dimText});
+    }
+    const int height = static_cast<int>(lines.size()) * MonoFont::lineHeight + 12;
+    picture.fillRect(0, 0, picture.width(), height, opaquePanel);
     int y = 6;
-    picture.drawText(8, y, "Does not build - the last good picture stays:", errorHeading, picture.width() - 8);
-    for (int line = 0; line < shown; ++line) {
+    for (const Line& line : lines) {
+        picture.drawText(8, y, line.text, line.color, picture.width() - 8);
         y += MonoFont::lineHeight;
-        const bool cut = line == shown - 1 && shown < static_cast<int>(errors.size());
-        picture.drawText(8, y, cut ? "... and more in the terminal" : errors[static_cast<std::size_t>(line)],
-                         cut ? dimText : textColor, picture.width() - 8);
     }
 }
 

@@ -27,6 +27,11 @@ struct OverlayContent {
     // Why the picture is not what the files say: FILE:LINE lines of the files that do not build
     // (the last good picture stays behind them).
     std::vector<std::string> errors;
+    std::string errorHeading = "Does not build - the last good picture stays:";
+    // What is wrong with the song (why none can be made, or the reader's warnings), under its
+    // own heading.
+    std::vector<std::string> songLines;
+    std::string songHeading;
     // The frame or time being typed after G; shown while typing.
     bool promptShown = false;
     std::string prompt;
@@ -58,7 +63,7 @@ public:
 private:
     void paint(const OverlayContent& content, const TimelineMarks& marks);
     void paintTimeline(const OverlayContent& content, const TimelineMarks& marks);
-    void paintErrors(const std::vector<std::string>& errors);
+    void paintErrors(const OverlayContent& content);
     void paintPrompt(const OverlayContent& content);
     void paintNotice(const std::string& notice);
     void upload();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <utility>
 
@@ -32,9 +33,11 @@ StudioReloads::StudioReloads(Parts parts, MasterClock::WallMicroseconds wallCloc
 
 void StudioReloads::reportAtStart(const std::vector<int>& standInPairs)
 {
+    neverBuilt = standInPairs;
     for (int pair : standInPairs)
         reloadShaderPair(pair, "at start", false);
     songFails = parts.music.synthesizer().renderedSongs.empty();
+    songEverMade = !songFails;
     if (songFails)
         std::cerr << "No song could be made from " << parts.music.songFile() << " and " << parts.music.patternFile()
                   << "; the studio runs silent until they can be read" << std::endl;
@@ -145,6 +148,7 @@ void StudioReloads::reloadShaderPair(int pair, const std::string& reason, bool m
     heldFailures.erase(pair);
     std::string line = "Reload (" + reason + "): " + outcome.summary;
     if (outcome.replaced) {
+        neverBuilt.erase(std::remove(neverBuilt.begin(), neverBuilt.end(), pair), neverBuilt.end());
         if (files.makesLifeHistory) {
             parts.player.forgetLifeHistory();
             line += "; the automaton's saved generations are dropped";
@@ -168,6 +172,7 @@ void StudioReloads::reloadSong(const std::string& reason)
     Soundtrack& music = parts.music;
     const bool replaced = music.reload();
     songFails = !replaced;
+    songEverMade = songEverMade || replaced;
     if (replaced) {
         // A playing stream has gone on with the new song by itself. One that does not play (the
         // old song ended, or there was none) starts where the show stands: the show's position
@@ -183,7 +188,7 @@ void StudioReloads::reloadSong(const std::string& reason)
         (replaced ? "the song was read and rendered again (" + std::to_string(music.rowCount()) +
                         " rows); the music goes on from frame " + std::to_string(parts.transport.frame())
                   : std::string("no song could be made from ") + music.songFile() + " and " + music.patternFile() +
-                        "; the last song plays on") +
+                        (songEverMade ? "; the last song plays on" : "; the studio stays silent until one can")) +
         " [" + std::to_string(millisecondsSince(start)) + " ms]";
     (replaced ? std::cout : std::cerr) << line << std::endl;
     if (replaced)
@@ -211,13 +216,18 @@ std::vector<std::string> StudioReloads::failingFiles() const
                     files.end());
     }
     if (songFails) {
-        files.push_back(parts.music.songFile());
-        files.push_back(parts.music.patternFile());
+        std::vector<std::string> missing;
+        for (const std::string& file : {parts.music.songFile(), parts.music.patternFile()})
+            if (!std::filesystem::is_regular_file(file))
+                missing.push_back(file);
+        if (missing.empty())
+            missing = {parts.music.songFile(), parts.music.patternFile()};
+        files.insert(files.end(), missing.begin(), missing.end());
     }
     return files;
 }
 
-std::vector<std::string> StudioReloads::errorLines() const
+std::vector<std::string> StudioReloads::shaderErrorLines() const
 {
     std::vector<std::string> errors;
     for (int pair = 0; pair < static_cast<int>(parts.shaders.pairs().size()); ++pair)
@@ -225,8 +235,34 @@ std::vector<std::string> StudioReloads::errorLines() const
             const std::vector<std::string>& lines = parts.shaders.failureDiagnostics(pair);
             errors.insert(errors.end(), lines.begin(), lines.end());
         }
-    if (songFails)
-        errors.push_back(parts.music.songFile() + ": no song could be made from it and " + parts.music.patternFile() +
-                         "; the last song plays on");
     return errors;
+}
+
+std::string StudioReloads::shaderErrorHeading() const
+{
+    for (int pair : neverBuilt)
+        if (heldFailures.count(pair) == 0 && !parts.shaders.failureDiagnostics(pair).empty())
+            return "Does not build - drawn dark red until it does:";
+    return "Does not build - the last good picture stays:";
+}
+
+std::vector<std::string> StudioReloads::songLines() const
+{
+    if (!songFails)
+        return parts.music.problems();
+    std::vector<std::string> lines;
+    for (const std::string& file : {parts.music.songFile(), parts.music.patternFile()})
+        if (!std::filesystem::is_regular_file(file))
+            lines.push_back(file + (std::filesystem::exists(file) ? " cannot be read" : " is missing"));
+    if (lines.empty())
+        lines.push_back("no song could be made from " + parts.music.songFile() + " and " + parts.music.patternFile());
+    return lines;
+}
+
+std::string StudioReloads::songHeading() const
+{
+    if (songFails)
+        return songEverMade ? "No song can be made - the last song plays on:"
+                            : "No song can be made - the studio is silent until one can:";
+    return "Song warnings - it plays as written:";
 }

@@ -55,8 +55,13 @@ public:
     bool songFailing() const { return songFails; }
     // The files that fail, as the title names them (a failure still held back is not named).
     std::vector<std::string> failingFiles() const;
-    // The FILE:LINE lines of what fails, for the window.
-    std::vector<std::string> errorLines() const;
+    // The FILE:LINE lines of the shaders that fail, for the window, under this heading.
+    std::vector<std::string> shaderErrorLines() const;
+    std::string shaderErrorHeading() const;
+    // What is wrong with the song, for the window, under this heading: why none can be made, or
+    // the reader's warnings about the one that plays. Empty when nothing is.
+    std::vector<std::string> songLines() const;
+    std::string songHeading() const;
 
 private:
     void reloadChanges(const std::vector<FileWatcher::Change>& changes, bool mayHoldFailures);
@@ -73,4 +78,6 @@ private:
     FileWatcher watcher;
     std::map<int, std::int64_t> heldFailures;  // shader pair -> when to try it again
     bool songFails = false;
+    bool songEverMade = false;
+    std::vector<int> neverBuilt;  // pairs drawn by stand-ins since the start
 };

@@ -3,6 +3,7 @@
 #include "studio/FrameTimeline.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -39,6 +40,8 @@ std::string studioTitle(const StudioStatus& status)
         title += " | paused";
     if (status.looping)
         title += " | loop";
+    if (status.songWarnings > 0)
+        title += " | song: " + std::to_string(status.songWarnings) + (status.songWarnings == 1 ? " warning" : " warnings");
     if (!status.failingFiles.empty()) {
         title += " | FAILING";
         for (const std::string& file : status.failingFiles)

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <filesystem>
 #include <thread>
@@ -318,6 +319,78 @@ TEST_F(StudioFaultsTest, SongSavesWhilePlayingLeaveNoSeamInTheRecording)
         EXPECT_TRUE(heard.silentAfterMatch) << run << ": the recording departs from the song "
                                             << heard.matching << " samples after frame " << startFrame;
     }
+}
+
+// The reader's complaints about a song that still plays reach the window and the title, not only
+// the terminal: here a row asks for a pattern that does not exist.
+TEST_F(StudioFaultsTest, SongWarningsAreShownInTheWindowAndTheTitle)
+{
+    Studio studio(pausedAt(500), testClock());
+    EXPECT_TRUE(studio.overlayContent().songLines.empty());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    write("res/korvane.sng", original("res/korvane.sng") + "999 0 0 0 0 0 0 0\n");
+    studio.reloadChangedFiles();
+    testing::internal::GetCapturedStdout();
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    const OverlayContent shown = studio.overlayContent();
+    ASSERT_FALSE(shown.songLines.empty()) << terminal;
+    EXPECT_TRUE(contains(terminal, shown.songLines[0])) << terminal;
+    EXPECT_EQ(shown.songHeading, "Song warnings - it plays as written:");
+    EXPECT_TRUE(shown.errors.empty());
+    EXPECT_TRUE(contains(studio.title(), "| song: " + std::to_string(shown.songLines.size()) + " warning"))
+        << studio.title();
+    EXPECT_FALSE(contains(studio.title(), "FAILING")) << studio.title();
+}
+
+// What the window says about what fails is true: the song's own heading, whether anything plays,
+// the file that is missing, both files of a pair that are missing, the stand-in that is drawn.
+TEST_F(StudioFaultsTest, TheWindowSaysWhatFailsAndWhatIsShownInstead)
+{
+    fs::remove(files.path / "res/korvane.pat");
+    fs::remove(files.path / "src/VS_Pixelizer.glsl");
+    fs::remove(files.path / "src/FS_Pixelizer.glsl");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    std::optional<Studio> studio;
+    studio.emplace(pausedAt(700), testClock());
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    OverlayContent shown = studio->overlayContent();
+    EXPECT_EQ(shown.songHeading, "No song can be made - the studio is silent until one can:");
+    EXPECT_EQ(shown.songLines, std::vector<std::string>{"res/korvane.pat is missing"});
+    EXPECT_TRUE(contains(studio->title(), "FAILING src/VS_Pixelizer.glsl src/FS_Pixelizer.glsl res/korvane.pat"))
+        << studio->title();
+    EXPECT_FALSE(contains(studio->title(), "res/korvane.sng")) << studio->title();
+    EXPECT_EQ(shown.errorHeading, "Does not build - drawn dark red until it does:");
+    const auto names = [&](const std::string& file) {
+        return std::any_of(shown.errors.begin(), shown.errors.end(),
+                           [&](const std::string& line) { return contains(line, file); });
+    };
+    EXPECT_TRUE(names("src/VS_Pixelizer.glsl"));
+    EXPECT_TRUE(names("src/FS_Pixelizer.glsl"));
+
+    // Once there has been a song and a picture, a failure keeps them.
+    fs::copy_file(fs::path(demoSourceDir()) / "res/korvane.pat", files.path / "res/korvane.pat");
+    fs::copy_file(fs::path(demoSourceDir()) / "src/VS_Pixelizer.glsl", files.path / "src/VS_Pixelizer.glsl");
+    fs::copy_file(fs::path(demoSourceDir()) / "src/FS_Pixelizer.glsl", files.path / "src/FS_Pixelizer.glsl");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    studio->reloadChangedFiles();
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(contains(studio->title(), "FAILING")) << studio->title();
+    write("src/FS_Pixelizer.glsl", "#version 330 core\nvoid main() { broken }\n");
+    fs::remove(files.path / "res/korvane.sng");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    studio->execute(StudioCommand::ReloadAll);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    shown = studio->overlayContent();
+    EXPECT_EQ(shown.errorHeading, "Does not build - the last good picture stays:");
+    EXPECT_EQ(shown.songHeading, "No song can be made - the last song plays on:");
+    EXPECT_EQ(shown.songLines, std::vector<std::string>{"res/korvane.sng is missing"});
 }
 
 TEST_F(StudioFaultsTest, TheTitleCountsRowsFromZeroAndGivesTheTime)
