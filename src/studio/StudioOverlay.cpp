@@ -232,6 +232,9 @@ void StudioOverlay::paintTimeline(const OverlayContent& content, const TimelineM
         picture.fillRect(x0, s.top + 2, x1 - x0, s.bottom - s.top - 4, loopShade);
         picture.fillRect(x0, s.top + 2, 2, s.bottom - s.top - 4, loopEdge);
         picture.fillRect(x1 - 2, s.top + 2, 2, s.bottom - s.top - 4, loopEdge);
+        const std::string range = "loop " + std::to_string(content.loopFirst) + "-" + std::to_string(content.loopLast);
+        const int labelX = std::clamp(x0, 4, std::max(4, content.windowWidth - 4 - static_cast<int>(range.size()) * MonoFont::advance));
+        picture.drawText(labelX, s.bottom - MonoFont::lineHeight - 2, range, textColor);
     }
     const int x = s.xOf(content.frame);
     picture.fillRect(x - 1, s.top, 3, s.bottom - s.top, playhead);

@@ -124,7 +124,7 @@ int Transport::update()
         return current;
     const int reached = clock.frame();
     const Range looped = loopRange();
-    if (loop && current <= looped.last && reached > looped.last) {
+    if (loop && reached > looped.last) {
         seek(looped.first);
     } else if (reached > lastFrame) {
         current = lastFrame;
@@ -137,20 +137,25 @@ int Transport::update()
 
 void Transport::setLoopIn()
 {
-    setLoopRange(current, range ? range->last : sceneLastFrame(sceneOfFrame(current)));
+    setRange(current, range ? std::max(range->last, current) : sceneLastFrame(sceneOfFrame(current)));
 }
 
 void Transport::setLoopOut()
 {
-    setLoopRange(range ? range->first : sceneFirstFrame(sceneOfFrame(current)), current);
+    setRange(range ? std::min(range->first, current) : sceneFirstFrame(sceneOfFrame(current)), current);
 }
 
 void Transport::setLoopRange(int first, int last)
 {
+    setRange(first, last);
+    loop = true;
+}
+
+void Transport::setRange(int first, int last)
+{
     first = clampToShow(first);
     last = clampToShow(last);
     range = Range{std::min(first, last), std::max(first, last)};
-    loop = true;
 }
 
 void Transport::clearLoopRange()

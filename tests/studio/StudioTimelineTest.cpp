@@ -162,8 +162,11 @@ TEST_F(StudioTimelineTest, LoopInAndOutPointsLoopAnyRange)
 {
     Studio studio(pausedAt(1000), testClock());
     studio.execute(StudioCommand::SetLoopIn);
+    EXPECT_FALSE(studio.looping()) << "I only marks the range: L loops it";
     studio.seek(1100);
     studio.execute(StudioCommand::SetLoopOut);
+    EXPECT_FALSE(studio.looping());
+    studio.execute(StudioCommand::ToggleLoop);
     EXPECT_TRUE(studio.looping());
     EXPECT_EQ(studio.loopRange(), (Transport::Range{1000, 1100}));
     studio.execute(StudioCommand::ToggleLoop);

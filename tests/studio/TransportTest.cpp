@@ -150,4 +150,37 @@ TEST_F(TransportTest, AOneFrameLoopStaysOnItsFrame)
     }
 }
 
+// I and O mark the range and L loops it, in that natural order; a playhead outside the range
+// comes back into it instead of running on to the end of the show.
+TEST_F(TransportTest, InOutThenLoopLoopsTheRangeWhereverThePlayheadIs)
+{
+    Transport transport(clock, 1000, true, false);
+    transport.apply(StudioCommand::SetLoopIn);
+    transport.seek(1100);
+    transport.apply(StudioCommand::SetLoopOut);
+    EXPECT_FALSE(transport.looping());
+    transport.apply(StudioCommand::ToggleLoop);
+    ASSERT_TRUE(transport.looping());
+    EXPECT_EQ(transport.loopRange(), (Transport::Range{1000, 1100}));
+
+    const struct {
+        int from;
+        int reached;
+        int shown;
+    } cases[] = {
+        {1050, 1101, 1000},  // the end of the range
+        {1500, 1501, 1000},  // after the range
+        {900, 901, 901},     // before it: plays into it
+        {2399, 2401, 1000},  // after it, at the end of the show
+    };
+    for (const auto& c : cases) {
+        transport.seek(c.from);
+        transport.play();
+        sound.reach(c.reached);
+        EXPECT_EQ(transport.update(), c.shown) << "from " << c.from;
+        EXPECT_FALSE(transport.paused()) << "from " << c.from;
+        transport.pause();
+    }
+}
+
 }  // namespace
