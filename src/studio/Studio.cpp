@@ -239,14 +239,24 @@ std::string Studio::exportFrame(const std::string& folder)
     FrameReader reader(frameWidth, frameHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer());
     const std::vector<std::uint8_t>& rgba = reader.readUpright();
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%04d.png", transport.frame());
-    const std::string path = (fs::path(folder) / name).string();
+    // A picture saved before is kept: the next one is frame-NNNN-2.png, and so on.
+    std::string path;
+    for (int copy = 1; path.empty() || fs::exists(path); ++copy) {
+        char name[40];
+        if (copy == 1)
+            std::snprintf(name, sizeof name, "frame-%04d.png", transport.frame());
+        else
+            std::snprintf(name, sizeof name, "frame-%04d-%d.png", transport.frame(), copy);
+        path = (fs::path(folder) / name).string();
+    }
+    // While a shader fails, the picture is the last good programs' one, not the files'.
+    const bool shadersFail = !reloads.shaderErrorLines().empty();
+    const std::string caveat = shadersFail ? " (shaders failing: drawn by the last good programs)" : "";
     sf::Image image;
     image.create(frameWidth, frameHeight, rgba.data());
     if (image.saveToFile(path)) {
-        std::cout << "Saved frame " << transport.frame() << " as " << path << std::endl;
-        showNotice("Saved " + path);
+        std::cout << "Saved frame " << transport.frame() << " as " << path << caveat << std::endl;
+        showNotice("Saved " + path + caveat);
     } else {
         std::cerr << "Cannot write " << path << std::endl;
         showNotice("Cannot write " + path);

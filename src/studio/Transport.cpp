@@ -6,10 +6,13 @@
 
 namespace {
 
-// The start of the scene before the one `frame` is in; in the first scene, frame 0.
+// The start of the scene `frame` is in; at that start, the start of the scene before (frame 0 in
+// the first scene), as [ goes to a row's start first.
 int previousSceneStart(int frame)
 {
     const Scene scene = sceneOfFrame(frame);
+    if (frame > sceneFirstFrame(scene))
+        return sceneFirstFrame(scene);
     return scene == Scene::Metaballs ? 0 : sceneFirstFrame(static_cast<Scene>(static_cast<int>(scene) - 1));
 }
 

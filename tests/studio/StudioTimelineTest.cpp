@@ -227,6 +227,32 @@ TEST_F(StudioTimelineTest, ExportDrawsTheCurrentFrameWhateverTheWindowLastShowed
     EXPECT_TRUE(std::equal(frame.begin(), frame.end(), saved.getPixelsPtr()));
 }
 
+// A second export of a frame keeps the first picture; one taken while a shader fails says that
+// the picture is not what the files say.
+TEST_F(StudioTimelineTest, ExportsKeepEarlierPicturesAndSayWhenShadersFail)
+{
+    Studio studio(pausedAt(700), testClock());
+    testing::internal::CaptureStdout();
+    const std::string first = studio.exportFrame(files.path.string());
+    const std::string second = studio.exportFrame(files.path.string());
+    const std::string quiet = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(first, (files.path / "frame-0700.png").string());
+    EXPECT_EQ(second, (files.path / "frame-0700-2.png").string());
+    EXPECT_TRUE(std::filesystem::exists(first));
+    EXPECT_EQ(quiet.find("failing"), std::string::npos) << quiet;
+
+    write("src/FS_Pixelizer.glsl", "#version 330 core\nvoid main() { broken }\n");
+    testing::internal::CaptureStderr();
+    studio.reloadChangedFiles();
+    testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStdout();
+    const std::string third = studio.exportFrame(files.path.string());
+    const std::string line = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(third, (files.path / "frame-0700-3.png").string());
+    EXPECT_NE(line.find("shaders failing"), std::string::npos) << line;
+    EXPECT_NE(studio.overlayContent().notice.find("shaders failing"), std::string::npos);
+}
+
 // A loop one frame long replays its frame over and over: at the scene 2 -> 3 boundary every
 // replay must show what the frame shows when the show plays into it.
 TEST_F(StudioTimelineTest, AOneFrameLoopAtTheSceneBoundaryShowsItsFrameEachTime)

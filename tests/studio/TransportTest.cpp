@@ -48,11 +48,14 @@ TEST_F(TransportTest, TimelineCommandsWhilePaused)
         {900, StudioCommand::BackTenSeconds, 400},
         {900, StudioCommand::ForwardTenSeconds, 1400},
         {2000, StudioCommand::ForwardTenSeconds, 2400},
-        {900, StudioCommand::PreviousSceneStart, 0},
+        // Inside a scene, Page Up goes to its start; at the start, to the previous scene's.
+        {900, StudioCommand::PreviousSceneStart, 801},
         {801, StudioCommand::PreviousSceneStart, 0},
         {1601, StudioCommand::PreviousSceneStart, 801},
-        {2400, StudioCommand::PreviousSceneStart, 801},
-        {1600, StudioCommand::PreviousSceneStart, 0},
+        {1700, StudioCommand::PreviousSceneStart, 1601},
+        {2400, StudioCommand::PreviousSceneStart, 1601},
+        {1600, StudioCommand::PreviousSceneStart, 801},
+        {400, StudioCommand::PreviousSceneStart, 0},
         {0, StudioCommand::PreviousSceneStart, 0},
         {0, StudioCommand::NextSceneStart, 801},
         {800, StudioCommand::NextSceneStart, 801},
@@ -80,8 +83,8 @@ TEST_F(TransportTest, SeeksWhilePlayingRestartTheMusicAtTheNewFrame)
     transport.apply(StudioCommand::ForwardTenSeconds);
     transport.apply(StudioCommand::PreviousSceneStart);
     EXPECT_FALSE(transport.paused());
-    EXPECT_EQ(sound.starts, (std::vector<std::int64_t>{20000000, 30000000, 0}));
-    EXPECT_EQ(transport.update(), 0);
+    EXPECT_EQ(sound.starts, (std::vector<std::int64_t>{20000000, 30000000, 16020000}));  // scene 2's start
+    EXPECT_EQ(transport.update(), 801);
 }
 
 TEST_F(TransportTest, OneFrameStepsPauseOnTheShownFrameFirst)
