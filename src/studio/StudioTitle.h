@@ -20,5 +20,5 @@ struct StudioStatus {
 // when they apply.
 // The time is where the frame is heard in the music; the scene clock is what the shaders see (20
 // units a scene). Rows count from 0, as the song file's comments and the sync table do; past the
-// end of the song the row is "-".
+// end of the song the row is "-" (the last frame keeps the last row). Paused, no frame rate.
 std::string studioTitle(const StudioStatus& status);
