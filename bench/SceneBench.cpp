@@ -135,12 +135,7 @@ struct BenchScreen {
 
     // The state the demo's scene 1 starts from: the quad's vertex array bound (the torus pass
     // unbinds it), no depth test, no culling.
-    void restoreQuadState()
-    {
-        glBindVertexArray(show.quad.quadVertexArray);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-    }
+    void restoreQuadState() { show.restoreStartState(); }
 
     // One full-screen pass of `program` into the float target, where the metaballs go.
     void drawIntoTarget(GLuint program)

@@ -10,8 +10,7 @@
 // multiply-adds, and the square roots come from the float's bits instead. A uniform read here
 // costs it more per pixel than a flat varying, so everything per frame comes as flat varyings.
 // The sky the balls stand in front of is drawn by the pixelizer too, outside the block of the
-// frame this pass covers (see VS_Metaballs.glsl), or by the sky pass (FS_Sky.glsl) where this
-// pass goes straight into the window: keep sky() the same in FS_Pixelizer.glsl and FS_Sky.glsl.
+// frame this pass covers (see VS_Metaballs.glsl), from the same shared block.
 
 noperspective in vec3 rayDirection;
 flat in vec4 offsetX[2];
@@ -25,11 +24,6 @@ flat in vec4 chromaSin[2];
 flat in vec2 groundOrigin;      // the floor grid, its lines on whole numbers
 flat in float groundDepth;
 flat in float regionCode;       // the alpha of every pixel: the block of cells drawn, coded
-flat in vec3 heatWeights;       // the pixelizer's burn (see VS_Metaballs.glsl)
-flat in vec3 fireGain;
-flat in vec3 fireOnset;
-flat in float fireCeiling;
-flat in float keep;
 
 out vec4 fragColor;
 
@@ -48,6 +42,7 @@ vec4 roughSqrtAbove(vec4 x)
     return intBitsToFloat(0x1fc00010 + (floatBitsToInt(x) >> 1));
 }
 
+// shared block begin: sky (src/shared-glsl/sky.glsl; written by tools/write_shader_blocks.py)
 // The smaller of two floats that are not negative: their bits compare like the floats as
 // integers, without the NaN handling the rasterizer adds to a float min (two more instructions).
 float smallerOfPositive(float a, float b)
@@ -55,7 +50,7 @@ float smallerOfPositive(float a, float b)
     return intBitsToFloat(min(floatBitsToInt(a), floatBitsToInt(b)));
 }
 
-// 1 / sqrt within 0.2 %.
+// 1 / |v| within 0.2 %.
 float inverseLength(vec3 v)
 {
     float x = dot(v, v);
@@ -63,31 +58,23 @@ float inverseLength(vec3 v)
     return y * (1.5 - 0.5 * x * y * y);
 }
 
-// Violet above, dark blue below, a soft magenta band along the horizon, a pale light overhead
-// that the balls reflect, and a faint grid on a floor far below that fades into the distance.
-vec3 sky(vec3 direction)
+// The sky along `ray`, whose direction rises by `up` (ray.y itself for a ray of length 1):
+// violet above, dark blue below, a soft magenta band along the horizon, a pale light overhead
+// that the balls reflect, and a faint grid on a floor far below (groundDepth under the eye, its
+// lines on whole numbers around groundOrigin) that fades into the distance. The floor point
+// needs no normalised ray: where the ray dips by less than 0.02 the grid has faded out anyway.
+vec3 sky(vec3 ray, float up)
 {
-    float up = direction.y;
     vec3 colour = mix(vec3(0.05, 0.06, 0.10), vec3(0.02, 0.01, 0.06), clamp(up * 1.6 + 0.3, 0.0, 1.0));
     float band = max(1.0 - abs(up + 0.08) * 6.0, 0.0);
     float overhead = max(up * 2.5 - 1.5, 0.0);
-    float down = max(-up, 0.02);
-    vec2 ground = groundOrigin + (groundDepth / down) * direction.xz;
+    vec2 ground = groundOrigin + (groundDepth / max(-ray.y, 0.02)) * ray.xz;
     vec2 line = abs(ground - round(ground));
-    float grid = max(1.0 - smallerOfPositive(line.x, line.y) * 18.0, 0.0) * clamp(1.25 * down - 0.07, 0.0, 1.0);
+    float grid = max(1.0 - smallerOfPositive(line.x, line.y) * 18.0, 0.0) * clamp(-1.25 * up - 0.07, 0.0, 1.0);
     return colour + vec3(0.10, 0.05, 0.14) * (band * band) + vec3(0.30, 0.28, 0.34) * overhead
          + vec3(0.06, 0.04, 0.11) * grid;
 }
-
-// The pixelizer's burn, as FS_Pixelizer.glsl applies it: keep the two alike. At imageBurn 0 it
-// is colour * 1 + 0, which leaves the colour as it is.
-vec3 burnt(vec3 colour)
-{
-    float heat = dot(colour, heatWeights);
-    vec3 fire = max(heat * fireGain - fireOnset, 0.0);
-    fire = intBitsToFloat(min(floatBitsToInt(fire), ivec3(floatBitsToInt(fireCeiling))));
-    return colour * keep + fire;
-}
+// shared block end: sky
 
 void main()
 {
@@ -177,7 +164,8 @@ void main()
     // The reflection, the grazing angle and the highlight all come from the one dot product.
     float facing = dot(normal, direction);
     vec3 reflected = direction - (2.0 * facing) * normal;
-    vec3 environment = sky(hit ? reflected : direction);
+    vec3 skyRay = hit ? reflected : direction;
+    vec3 environment = sky(skyRay, skyRay.y);
     vec3 glow = environment + blend * 0.08;
 
     vec3 albedo = blend * (1.0 / max(weight, 1e-6));
@@ -201,5 +189,5 @@ void main()
               + highlight * 1.3
               + rim * vec3(0.6, 0.75, 1.0)
               + fresnel * environment;
-    fragColor = vec4(burnt(hit ? ball : glow), regionCode);
+    fragColor = vec4(hit ? ball : glow, regionCode);
 }

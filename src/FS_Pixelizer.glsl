@@ -18,7 +18,7 @@ flat in float keep;
 flat in float pull;
 flat in vec2 seamLine;
 flat in float seamShade;
-flat in vec4 pictureBlock;
+flat in vec4 pictureBlock;     // pixels: the lowest and highest read positions inside the block
 flat in vec3 rayBase;
 flat in vec3 rayStepX;
 flat in vec3 rayStepY;
@@ -31,13 +31,15 @@ out vec4 fragColor;
 
 const vec2 windowSize = vec2(1280.0, 720.0);
 
-// The metaballs' sky, as FS_Metaballs.glsl draws it behind the balls and FS_Sky.glsl around
-// them: keep the three alike.
+// shared block begin: sky (src/shared-glsl/sky.glsl; written by tools/write_shader_blocks.py)
+// The smaller of two floats that are not negative: their bits compare like the floats as
+// integers, without the NaN handling the rasterizer adds to a float min (two more instructions).
 float smallerOfPositive(float a, float b)
 {
     return intBitsToFloat(min(floatBitsToInt(a), floatBitsToInt(b)));
 }
 
+// 1 / |v| within 0.2 %.
 float inverseLength(vec3 v)
 {
     float x = dot(v, v);
@@ -45,19 +47,23 @@ float inverseLength(vec3 v)
     return y * (1.5 - 0.5 * x * y * y);
 }
 
-vec3 sky(vec3 direction)
+// The sky along `ray`, whose direction rises by `up` (ray.y itself for a ray of length 1):
+// violet above, dark blue below, a soft magenta band along the horizon, a pale light overhead
+// that the balls reflect, and a faint grid on a floor far below (groundDepth under the eye, its
+// lines on whole numbers around groundOrigin) that fades into the distance. The floor point
+// needs no normalised ray: where the ray dips by less than 0.02 the grid has faded out anyway.
+vec3 sky(vec3 ray, float up)
 {
-    float up = direction.y;
     vec3 colour = mix(vec3(0.05, 0.06, 0.10), vec3(0.02, 0.01, 0.06), clamp(up * 1.6 + 0.3, 0.0, 1.0));
     float band = max(1.0 - abs(up + 0.08) * 6.0, 0.0);
     float overhead = max(up * 2.5 - 1.5, 0.0);
-    float down = max(-up, 0.02);
-    vec2 ground = groundOrigin + (groundDepth / down) * direction.xz;
+    vec2 ground = groundOrigin + (groundDepth / max(-ray.y, 0.02)) * ray.xz;
     vec2 line = abs(ground - round(ground));
-    float grid = max(1.0 - smallerOfPositive(line.x, line.y) * 18.0, 0.0) * clamp(1.25 * down - 0.07, 0.0, 1.0);
+    float grid = max(1.0 - smallerOfPositive(line.x, line.y) * 18.0, 0.0) * clamp(-1.25 * up - 0.07, 0.0, 1.0);
     return colour + vec3(0.10, 0.05, 0.14) * (band * band) + vec3(0.30, 0.28, 0.34) * overhead
          + vec3(0.06, 0.04, 0.11) * grid;
 }
+// shared block end: sky
 
 void main()
 {
@@ -66,16 +72,18 @@ void main()
     // At full burn every pixel of a cell reads the same texel, the one right of and above the
     // cell's middle.
     vec2 readPosition = position + pull * (cellMiddle - inside);
+    // Outside the block the metaballs drew this frame, the texture holds older pictures: those
+    // pixels read the nearest texel of the block instead, so that the read costs no trip to
+    // memory, and show the sky.
+    vec2 blockPosition = clamp(readPosition, pictureBlock.xy, pictureBlock.zw);
+    bool drawn = all(equal(blockPosition, readPosition));
     // The frame's texture filters to the nearest texel, and a plain texture read costs the
     // software rasterizer less than texelFetch, which fetches its level's size per pixel.
-    vec3 colour = texture(frameTexture, readPosition * (1.0 / windowSize)).rgb;
-    bool drawn = all(greaterThanEqual(readPosition, pictureBlock.xy)) && all(lessThan(readPosition, pictureBlock.zw));
+    vec3 colour = texture(frameTexture, blockPosition * (1.0 / windowSize)).rgb;
     vec3 ray = rayBase + readPosition.x * rayStepX + readPosition.y * rayStepY;
-    colour = drawn ? colour : sky(ray * inverseLength(ray));
+    colour = drawn ? colour : sky(ray, ray.y * inverseLength(ray));
 
-    // Blended by imageBurn, the burnt colour is the colour times one factor plus the ramp. The
-    // metaballs and the sky around them apply the same map in the frames they draw straight into
-    // the window (burnt() in FS_Metaballs.glsl, FS_Sky.glsl): keep the three alike.
+    // Blended by imageBurn, the burnt colour is the colour times one factor plus the ramp.
     float heat = dot(colour, heatWeights);
     // Clamped from below at 0, the ramp's channels compare with its ceiling like their bits as
     // integers, without the NaN handling the rasterizer adds to a float min.

@@ -6,9 +6,7 @@
 // Drawn into the wide frame, the quad shrinks to the block of the pixelizer's 40-pixel cells
 // that the balls and their glow can reach, and every pixel drawn carries that block, coded, in
 // its alpha: the pixelizer shows the picture there and draws the sky itself elsewhere, so the
-// pixels of plain sky (often half the frame) skip this pass. Until the pixels burn, the pass
-// goes straight into the window instead, with the pixelizer's colour map (imageBurn) applied
-// here, and the sky pass (VS_Sky.glsl) draws the sky around it. The block always takes in the cell
+// pixels of plain sky (often half the frame) skip this pass. The block always takes in the cell
 // at the frame's centre, where the pixelizer reads the code. The small square picture the Life
 // scene grows from is drawn whole, with alpha 1.
 
@@ -18,7 +16,6 @@ uniform float aspectRatio;
 uniform float ballPos[40];          // per ball: centre x, y, z, size, hue
 uniform vec3 cameraPosition;
 uniform mat3 cameraOrientation;     // columns: forward, right, up
-uniform float imageBurn;            // 0 leaves every colour exactly as it is
 
 // Linear across the screen and the quad has w = 1, so no perspective division per pixel.
 noperspective out vec3 rayDirection;    // unnormalised
@@ -34,13 +31,6 @@ flat out vec4 chromaSin[2];
 flat out vec2 groundOrigin;
 flat out float groundDepth;
 flat out float regionCode;          // the alpha of every pixel drawn
-// The pixelizer's colour map at imageBurn, worked out as VS_Pixelizer.glsl does, for the frames
-// drawn straight into the window.
-flat out vec3 heatWeights;
-flat out vec3 fireGain;
-flat out vec3 fireOnset;
-flat out float fireCeiling;
-flat out float keep;
 
 const float halfViewHeight = 0.62;  // tan of half the vertical field of view
 const float saturation = 0.5;
@@ -119,11 +109,5 @@ void main()
     }
     groundOrigin = 0.5 * cameraPosition.xz + 0.5;
     groundDepth = 0.5 * (cameraPosition.y - floorHeight);
-    float exposure = 1.0 + 2.0 * imageBurn;
-    heatWeights = exposure * vec3(0.3, 0.55, 0.15);
-    fireGain = imageBurn * vec3(2.4, 1.6, 1.3);
-    fireOnset = imageBurn * vec3(0.12, 0.3, 0.62);
-    fireCeiling = imageBurn;
-    keep = 1.0 + imageBurn * (0.3 * exposure - 1.0);
     gl_Position = vec4(position, 0.0, 1.0);
 }

@@ -32,7 +32,7 @@ flat out float keep;
 flat out float pull;            // pixelBurn
 flat out vec2 seamLine;     // pixels from a cell's middle where its seam begins
 flat out float seamShade;
-flat out vec4 pictureBlock;     // pixels: low x, low y, high x, high y
+flat out vec4 pictureBlock;     // pixels: the lowest and highest read positions inside the block
 // The camera's ray through a point of the window: rayBase + x rayStepX + y rayStepY (pixels).
 flat out vec3 rayBase;
 flat out vec3 rayStepX;
@@ -48,14 +48,16 @@ const vec3 eye = vec3(2.0, 0.5, 2.0);
 const float halfViewHeight = 0.62;
 const float floorHeight = -2.6;
 
+// The lowest and (just under) the highest read position that falls on a texel of the block of
+// cells the metaballs drew (the whole window where they drew it all).
 vec4 pictureBlockInPixels(vec2 cellSize)
 {
     float code = texelFetch(frameTexture, ivec2(windowSize * 0.5), 0).a;
     if (code < 2.0)
-        return vec4(-1.0, -1.0, windowSize + 1.0);
+        return vec4(0.0, 0.0, windowSize - 1.0 / 1024.0);
     uint number = uint(code - 2.0);
     uvec4 block = uvec4(number, number / 33u, number / 1089u, number / 35937u) % 33u;
-    return vec4(block) * cellSize.xyxy;
+    return vec4(block) * cellSize.xyxy - vec4(0.0, 0.0, 1.0 / 1024.0, 1.0 / 1024.0);
 }
 
 void main()

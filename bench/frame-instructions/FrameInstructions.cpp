@@ -43,15 +43,6 @@ constexpr std::array<SceneFrames, 3> scenes{{
     {"scene-3", 2.0 * sceneLength, torusFrames},
 }};
 
-// The state the show is in when a scene starts in the demo: the quad's vertex array bound (the
-// torus pass unbinds it), no depth test and no culling (the torus pass turns both on).
-void restoreSceneStartState(Show& show)
-{
-    glBindVertexArray(show.quad.quadVertexArray);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-}
-
 void drawFinished(Show& show, double clock)
 {
     show.drawFrame(clock);
@@ -90,12 +81,12 @@ void countListedFrames(const std::vector<int>& frames)
     DemoWindow window(0);
     Show show;
     for (int frame : frames) {
-        restoreSceneStartState(show);
+        show.restoreStartState();
         drawFinished(show, clockStep * frame);
     }
     CALLGRIND_START_INSTRUMENTATION;
     for (int frame : frames) {
-        restoreSceneStartState(show);
+        show.restoreStartState();
         CALLGRIND_ZERO_STATS;
         drawFinished(show, clockStep * frame);
         CALLGRIND_DUMP_STATS_AT(("frame-" + std::to_string(frame)).c_str());
@@ -116,7 +107,7 @@ int main(int argc, char** argv)
         Show show;
         for (std::size_t scene = 0; scene < scenes.size(); ++scene)
             if (chosen[scene]) {
-                restoreSceneStartState(show);
+                show.restoreStartState();
                 drawFinished(show, scenes[scene].startClock);
             }
 
@@ -125,7 +116,7 @@ int main(int argc, char** argv)
             if (!chosen[index])
                 continue;
             const SceneFrames& scene = scenes[index];
-            restoreSceneStartState(show);
+            show.restoreStartState();
             CALLGRIND_ZERO_STATS;
             for (int sample = 0; sample < count; ++sample) {
                 const int frame = sample * scene.frameCount / count;

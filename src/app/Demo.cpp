@@ -67,7 +67,7 @@ void loadSoundtrack(SoundtrackStartup& startup, Synthesizer& synthesizer)
     synthesizer.selectSong(0);
 }
 
-// The frames follow the music from the moment it plays; without it, from the first frame shown.
+// The frames follow the music from the moment it plays; without it, from the first frame drawn.
 void startMusic(TulkAudio* audio, FramePacer& pacer)
 {
     if (audio == nullptr)
@@ -81,29 +81,17 @@ void startMusic(TulkAudio* audio, FramePacer& pacer)
 // time in the music and the buffer swap that shows it.
 class DemoFrames : public FrameLoop::Frames {
 public:
-    DemoFrames(DemoWindow& demoWindow, Show& show, TulkAudio* audio, FramePacer& pacer,
-               const std::function<void(long frame)>& frameShown)
-        : demoWindow(demoWindow), show(show), audio(audio), pacer(pacer), frameShown(frameShown)
+    DemoFrames(DemoWindow& demoWindow, FramePacer& pacer, const std::function<void(long frame)>& frameShown)
+        : demoWindow(demoWindow), pacer(pacer), frameShown(frameShown)
     {
     }
 
     bool beforeFrame(const SceneClock&) override { return handleEvents(demoWindow.window); }
 
-    // Each frame is finished before its time and swapped on it (see FramePacer). The software
-    // rasterizer compiles a shader at its first draw: the first frame, which compiles scene 1's,
-    // is shown as soon as it is drawn; while it is on screen, the passes of scenes 2 and 3 are
-    // drawn once out of sight, so that their first frames do not stall; only then does the
-    // music start, with the first frame already showing.
+    // Each frame is finished before its time and swapped on it (see FramePacer).
     void frameDrawn(const SceneClock& now) override
     {
         demoWindow.finishFrame();
-        if (now.frame() == 0) {
-            showFrame(now.frame());
-            show.prepareLaterScenes();
-            startMusic(audio, pacer);
-            pacer.waitForFrame(0);  // starts the pacer here when there is no music
-            return;
-        }
         pacer.waitForFrame(now.frame());
         showFrame(now.frame());
     }
@@ -117,8 +105,6 @@ private:
     }
 
     DemoWindow& demoWindow;
-    Show& show;
-    TulkAudio* audio;  // null when the show runs silently
     FramePacer& pacer;
     const std::function<void(long frame)>& frameShown;
 };
@@ -151,11 +137,18 @@ int runDemo(const DemoOptions& options)
         // Destroyed first: its thread reads the synthesizer.
         std::unique_ptr<TulkAudio> audio = makeStream(soundtrack, *synthesizer, options);
         trace("audio stream");
+        // The software rasterizer compiles a shader at its first draw: every pass is drawn once
+        // out of sight while the song is still being rendered, so that no frame stalls on it,
+        // the first included, which is shown right after the music starts.
+        show.prepareScenes();
+        trace("scenes prepared");
         loadSoundtrack(soundtrack, *synthesizer);
         trace("song");
         FramePacer pacer(options.pacerClock != nullptr ? *options.pacerClock : FramePacer::steadyClock(),
                          framesPerSecond);
-        DemoFrames demoFrames(demoWindow, show, audio.get(), pacer, options.frameShown);
+        startMusic(audio.get(), pacer);
+        trace("music");
+        DemoFrames demoFrames(demoWindow, pacer, options.frameShown);
         FrameLoop loop(show, demoFrames);
         trace("loop");
         loop.run();

@@ -103,7 +103,6 @@ void Metaballs::lookUpLocations()
     ballPosLocation = glGetUniformLocation(program.name, "ballPos");
     cameraPositionLocation = glGetUniformLocation(program.name, "cameraPosition");
     cameraOrientationLocation = glGetUniformLocation(program.name, "cameraOrientation");
-    imageBurnLocation = glGetUniformLocation(program.name, "imageBurn");
 }
 
 void Metaballs::setCamera(const Eigen::Vector3f& eye, const Eigen::Vector3f& target, const Eigen::Vector3f& up)
@@ -123,7 +122,7 @@ void Metaballs::evaluate(float time)
         ballPos[index] = waves[index].valueAt(time);
 }
 
-void Metaballs::draw(float time, float aspect, GLuint quadBuffer, float imageBurn)
+void Metaballs::draw(float time, float aspect, GLuint quadBuffer)
 {
     evaluate(time);
     glUseProgram(program.name);
@@ -131,7 +130,6 @@ void Metaballs::draw(float time, float aspect, GLuint quadBuffer, float imageBur
     glUniform1fv(ballPosLocation, valueCount, ballPos.data());
     glUniform3fv(cameraPositionLocation, 1, cameraPosition.data());
     glUniformMatrix3fv(cameraOrientationLocation, 1, GL_FALSE, cameraOrientation.data());
-    glUniform1f(imageBurnLocation, imageBurn);
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     glDrawArrays(GL_TRIANGLES, 0, 6);

@@ -37,10 +37,9 @@ public:
     Metaballs(const Metaballs&) = delete;
     Metaballs& operator=(const Metaballs&) = delete;
 
-    // Draws the six quad vertices with the balls at `time`, their colours burnt by the
-    // pixelizer's `imageBurn` (0 leaves them exactly as they are). Leaves the program in use and
-    // the quad buffer bound to GL_ARRAY_BUFFER; relies on a bound vertex array with attribute 0 on.
-    void draw(float time, float aspect, GLuint quadBuffer, float imageBurn = 0.0f);
+    // Draws the six quad vertices with the balls at `time`. Leaves the program in use and the
+    // quad buffer bound to GL_ARRAY_BUFFER; relies on a bound vertex array with attribute 0 on.
+    void draw(float time, float aspect, GLuint quadBuffer);
 
     // Puts a program linked from a new version of the shader pair in place of the current one
     // and looks its uniforms up; the waves and the camera stay as they are.
@@ -67,7 +66,6 @@ public:
     GLint ballPosLocation = -1;
     GLint cameraPositionLocation = -1;
     GLint cameraOrientationLocation = -1;
-    GLint imageBurnLocation = -1;
 
 private:
     void lookUpLocations();

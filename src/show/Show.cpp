@@ -9,25 +9,26 @@ constexpr float wideAspect = 16.0f / 9.0f;
 
 }  // namespace
 
-ShowShaderFiles ShowShaderFiles::found()
+std::string ShowShaderFiles::vertexOf(ShowProgram program) const
 {
-    ShowShaderFiles files;
-    // A pair's vertex file is looked up first, as the programs are built.
-    for (const ShaderFiles& pair : showShaderFiles) {
-        const auto index = static_cast<std::size_t>(pair.program);
-        files.vertex[index] = vertexShaderPath(pair.program);
-        files.fragment[index] = fragmentShaderPath(pair.program);
-    }
-    return files;
+    const std::string& path = vertex[static_cast<std::size_t>(program)];
+    return path.empty() ? vertexShaderPath(program) : path;
 }
 
-Show::Show() : Show(ShowShaderFiles::found()) {}
+std::string ShowShaderFiles::fragmentOf(ShowProgram program) const
+{
+    const std::string& path = fragment[static_cast<std::size_t>(program)];
+    return path.empty() ? fragmentShaderPath(program) : path;
+}
 
+Show::Show() : Show(ShowShaderFiles{}) {}
+
+// Each effect's files are looked up as it is built, the vertex file first.
 Show::Show(const ShowShaderFiles& files)
-    : metaballs(randomEngine, files.vertex[0], files.fragment[0]),
-      pixelizer(files.vertex[1], files.fragment[1]),
-      lifeSimulation(files.vertex[2], files.fragment[2], files.vertex[3], files.fragment[3]),
-      sky(files.vertex[4], files.fragment[4])
+    : metaballs(randomEngine, files.vertexOf(ShowProgram::Metaballs), files.fragmentOf(ShowProgram::Metaballs)),
+      pixelizer(files.vertexOf(ShowProgram::Pixelizer), files.fragmentOf(ShowProgram::Pixelizer)),
+      lifeSimulation(files.vertexOf(ShowProgram::Life), files.fragmentOf(ShowProgram::Life),
+                     files.vertexOf(ShowProgram::LifeShade), files.fragmentOf(ShowProgram::LifeShade))
 {
 }
 
@@ -66,44 +67,23 @@ void Show::advanceWithoutPicture(double clock)
     }
 }
 
-// Until the pixels start to burn, the pixelizer only maps each pixel's colour (imageBurn), so
-// the metaballs go burnt straight into the window and the sky pass adds the burnt sky around
-// them; after that they go full size into frameTarget for the pixelizer to read. Every frame
-// also draws them at 32 x 32 into lifeTarget, whose last picture seeds the Life scene.
+// The metaballs go full size into frameTarget and again at 32 x 32 into lifeTarget, whose last
+// picture seeds the Life scene; the pixelizer shows frameTarget's picture in the window, burnt
+// as far as the clock says.
 void Show::drawMetaballsScene(double clock)
 {
-    drawLifeSeed(clock);
-    bindWindow();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (pixelBurnAt(clock) == 0.0f)
-        drawBurntMetaballs(clock);
-    else
-        drawPixelizedMetaballs(clock);
-}
-
-// The metaballs pass covers only the block of cells its balls reach and leaves its depth there
-// over the cleared depth; the sky pass behind it fails the depth test in that block, so the
-// rasterizer shades each pixel once.
-void Show::drawBurntMetaballs(double clock)
-{
-    const float imageBurn = imageBurnAt(clock);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    metaballs.draw(static_cast<float>(clock), wideAspect, quad.quadBuffer, imageBurn);
-    sky.draw(quad.quadBuffer, imageBurn);
-    glDisable(GL_DEPTH_TEST);
-}
-
-void Show::drawPixelizedMetaballs(double clock)
-{
     frameTarget.bind();
     metaballs.draw(static_cast<float>(clock), wideAspect, quad.quadBuffer);
+    frameTarget.unbind();
+    drawLifeSeed(clock);
     bindWindow();
     pixelizer.draw(quad.quadBuffer, frameTarget.texture, imageBurnAt(clock), pixelBurnAt(clock));
 }
 
-void Show::prepareLaterScenes()
+void Show::prepareScenes()
 {
+    drawMetaballsScene(0.0);
     // The same format and sampling as lifeTarget, so the rasterizer compiles the same variants.
     RenderTarget scratchGrid(LifeSimulation::gridSize, LifeSimulation::gridSize);
     // step copies the grid it is given into its state texture before anything reads that
@@ -112,18 +92,19 @@ void Show::prepareLaterScenes()
     lifeSimulation.draw(quad.quadBuffer, scratchGrid, wideAspect);
     torusScene.draw(scratchGrid, static_cast<float>(2.0 * sceneLength));
 
-    // What scene 1 starts from: the quad's vertex array, no depth test or culling (the torus
-    // pass turns both on), OpenGL's initial clear colour (both later scenes set their own).
+    restoreStartState();
+    glFinish();
+}
+
+void Show::restoreStartState()
+{
+    bindWindow();
     glBindVertexArray(quad.quadVertexArray);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-
-    // Scene 1's last frames, where the pixels burn, take another path than its first. Nothing
-    // reads frameTarget before that path draws into it again, and the next frame clears the
-    // window; the path ends on the window's framebuffer and viewport, where scene 1 starts.
-    drawPixelizedMetaballs(sceneLength - clockStep);
-    glFinish();
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(0);
 }
 
 void Show::bindWindow()

@@ -6,7 +6,6 @@
 #include "effects/LifeSimulation.h"
 #include "effects/Metaballs.h"
 #include "effects/Pixelizer.h"
-#include "effects/Sky.h"
 #include "effects/TorusScene.h"
 #include "gl/RenderTarget.h"
 
@@ -14,13 +13,16 @@
 #include <random>
 #include <string>
 
-// The paths to open for the show's shader files, by ShowProgram.
+// The paths to open for the show's shader files, by ShowProgram. An empty path is looked up
+// where the demo finds its files (src/NAME.glsl from the working folder, else beside the
+// program) when it is asked for, which the show does just before it builds the effect, so that
+// a missing file stops start-up after the effects before it are built.
 struct ShowShaderFiles {
     std::array<std::string, showShaderFiles.size()> vertex;
     std::array<std::string, showShaderFiles.size()> fragment;
 
-    // Where the demo finds them: src/NAME.glsl from the working folder, else beside the program.
-    static ShowShaderFiles found();
+    std::string vertexOf(ShowProgram program) const;
+    std::string fragmentOf(ShowProgram program) const;
 };
 
 // Everything the pictures need, created in this order after the window's context is current
@@ -44,14 +46,20 @@ public:
     // for). Ends on the window's framebuffer, as drawFrame does.
     void advanceWithoutPicture(double clock);
 
-    // Draws each pass of scenes 2 and 3, and of the last frames of scene 1 (whose pixels burn),
-    // once, as they will be drawn, so that the software rasterizer, which compiles a shader at
-    // its first draw, has them ready before they are shown. The passes go into a scratch grid,
-    // frameTarget and the window's back buffer, and the GL state the scene-1 frames rely on is
-    // put back: the automaton, the targets and every later frame stay exactly as without it.
-    // Call it between frames of scene 1, after the shown frame's buffer swap (it leaves the back
-    // buffer for the next frame to draw over).
-    void prepareLaterScenes();
+    // Draws each pass of the three scenes once, as they will be drawn, so that the software
+    // rasterizer, which compiles a shader at its first draw, has them ready before they are
+    // shown. The passes go into a scratch grid, the two targets and the window's back buffer,
+    // and the GL state the first frame relies on is put back: the automaton, the targets and
+    // every frame stay exactly as without it. Call it before the first frame is drawn (the
+    // first frame draws over everything it leaves).
+    void prepareScenes();
+
+    // Puts back the GL state a scene's first frame starts from, as a fresh context and Show leave
+    // it: the window's framebuffer and viewport, the quad's vertex array, no depth test or
+    // culling (the torus pass turns both on), OpenGL's initial clear colour (the later scenes
+    // set their own), texture unit 0 and no program. For whoever draws frames out of order: a
+    // seek, a benchmark, a test.
+    void restoreStartState();
 
     // The 32 x 32 metaballs picture of `clock` into lifeTarget, as every frame of scene 1 draws
     // it; the one of the last frame is the Life scene's first generation. Relies on the quad's
@@ -61,19 +69,16 @@ public:
     std::mt19937 randomEngine{53236};
     RenderTarget frameTarget{frameWidth, frameHeight};
     RenderTarget lifeTarget{32, 32};
-    // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, Sky,
-    // TorusScene; the shader programs are built in the order of showShaderFiles.
+    // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, TorusScene;
+    // the shader programs are built in the order of showShaderFiles.
     Metaballs metaballs;
     Pixelizer pixelizer;
     LifeSimulation lifeSimulation;
-    Sky sky;
     TorusScene torusScene;
     FullscreenQuad quad;
 
 private:
     void drawMetaballsScene(double clock);
-    void drawBurntMetaballs(double clock);
-    void drawPixelizedMetaballs(double clock);
     void bindWindow();
     void drawLifeScene();
     void drawTorusScene(double clock);

@@ -11,7 +11,7 @@
 // The show's shader programs and the files each is built from, a vertex file and a fragment
 // file, in the order the show builds them. The show reads them at start-up and the studio
 // watches and rebuilds the same list.
-enum class ShowProgram { Metaballs, Pixelizer, Life, LifeShade, Sky };
+enum class ShowProgram { Metaballs, Pixelizer, Life, LifeShade };
 
 struct ShaderFiles {
     ShowProgram program;
@@ -23,12 +23,11 @@ struct ShaderFiles {
     bool makesLifeHistory;
 };
 
-inline constexpr std::array<ShaderFiles, 5> showShaderFiles{{
+inline constexpr std::array<ShaderFiles, 4> showShaderFiles{{
     {ShowProgram::Metaballs, "metaballs", "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl", true},
     {ShowProgram::Pixelizer, "pixelizer", "src/VS_Pixelizer.glsl", "src/FS_Pixelizer.glsl", false},
     {ShowProgram::Life, "Life", "src/VS_Life.glsl", "src/FS_Life.glsl", true},
     {ShowProgram::LifeShade, "Life shading", "src/VS_LifeShade.glsl", "src/FS_LifeShade.glsl", false},
-    {ShowProgram::Sky, "sky", "src/VS_Sky.glsl", "src/FS_Sky.glsl", false},
 }};
 
 const ShaderFiles& shaderFilesOf(ShowProgram program);

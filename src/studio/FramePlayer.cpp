@@ -98,19 +98,9 @@ void FramePlayer::stepLife()
     snapshots.saveIfDue(heldGeneration, show.lifeTarget, show.lifeSimulation);
 }
 
-// The settings the show's frames rely on, as a new context and Show leave them: the quad's
-// vertex array bound, no depth test, no culling, the initial clear colour, the window's
-// framebuffer and viewport, texture unit 0.
 void FramePlayer::resetToFreshState()
 {
-    glBindVertexArray(show.quad.quadVertexArray);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
-    glViewport(0, 0, frameWidth, frameHeight);
-    glActiveTexture(GL_TEXTURE0);
-    glUseProgram(0);
+    show.restoreStartState();
 }
 
 bool FramePlayer::prepareAhead()

@@ -131,9 +131,6 @@ void ShaderReloader::install(Show& show, int index, ShaderProgram&& program)
     case ShowProgram::LifeShade:
         show.lifeSimulation.replaceShadeProgram(std::move(program));
         break;
-    case ShowProgram::Sky:
-        show.sky.replaceProgram(std::move(program));
-        break;
     }
 }
 

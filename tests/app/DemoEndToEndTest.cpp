@@ -142,6 +142,35 @@ TEST_F(DemoEndToEndTest, CloseRequestInTheLifeSceneEndsWithAFullTeardown)
     std::cout << "recorded " << heard.matching << " soundtrack samples before the close\n";
 }
 
+// The demo reads the eight shader files and the two song files and nothing else: in a folder that
+// holds only those beside a copy of the program, started from there, it plays.
+TEST_F(DemoEndToEndTest, WithOnlyItsEightShaderFilesAndTwoSongFilesItPlays)
+{
+    const fs::path folder = scratch / "release";
+    const char* dataFiles[] = {
+        "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl", "src/VS_Pixelizer.glsl", "src/FS_Pixelizer.glsl",
+        "src/VS_Life.glsl",      "src/FS_Life.glsl",      "src/VS_LifeShade.glsl", "src/FS_LifeShade.glsl",
+        "res/korvane.sng",       "res/korvane.pat",
+    };
+    for (const char* file : dataFiles) {
+        fs::create_directories((folder / file).parent_path());
+        fs::copy_file(fs::path(demoSourceDir()) / file, folder / file);
+    }
+    fs::copy_file(demo, folder / "demo");
+    ChildProcess::Options options = demoOptions();
+    options.workingDirectory = folder;
+    ChildProcess run({(folder / "demo").string()}, options);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(waitForSoundtrackLines(120s)) << "the demo did not start: " << errorOutput();
+    std::this_thread::sleep_for(2s);
+    ASSERT_FALSE(run.waitFor(0ms)) << "the demo ended early: " << run.endDescription() << "\n" << errorOutput();
+    ASSERT_EQ(requestWindowClose(xServer.display, windowTitle), "");
+    ASSERT_TRUE(run.waitFor(10s)) << "the demo is still running 10 s after the close request";
+    EXPECT_EQ(run.exitStatus(), 0) << run.endDescription() << "\n" << errorOutput();
+    expectTheSongLines();
+    EXPECT_EQ(joined(unexpectedErrorLines(errorOutput())), "");
+}
+
 // Started from a folder that holds none of its files, the demo finds its shaders and songs beside
 // its executable and runs as from the build folder.
 TEST_F(DemoEndToEndTest, StartedFromAnUnrelatedFolderItUsesTheFilesBesideItself)

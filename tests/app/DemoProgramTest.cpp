@@ -1,4 +1,5 @@
 #include "app/Demo.h"
+#include "show/ShowFiles.h"
 #include "show/ShowNumbers.h"
 #include "synth/TulkAudio.h"
 
@@ -71,11 +72,8 @@ protected:
             if (fs::exists(from))
                 fs::copy(from, data / folder, fs::copy_options::recursive);
         }
-        if (fs::exists(data / "src"))
-            for (const auto& entry : fs::directory_iterator(data / "src"))
-                if (entry.path().extension() == ".glsl")
-                    shaderFiles.push_back("src/" + entry.path().filename().string());
-        std::sort(shaderFiles.begin(), shaderFiles.end());
+        for (const ShaderFiles& pair : showShaderFiles)
+            shaderFiles.insert(shaderFiles.end(), {pair.vertexFile, pair.fragmentFile});
         fs::create_directories(programFolder);
         fs::copy_file(demoProgram, programFolder / "demo");
     }
@@ -93,8 +91,6 @@ protected:
 
 TEST_F(RuntimeFilesCopy, EachMissingDataFileIsNamedWithBothPlacesAndStopsStartUp)
 {
-    if (shaderFiles.empty())
-        GTEST_SKIP() << "the demo reads no shader files yet";
     std::vector<std::string> dataFiles = shaderFiles;
     dataFiles.insert(dataFiles.end(), {"res/korvane.sng", "res/korvane.pat"});
     for (const std::string& missing : dataFiles) {
@@ -114,13 +110,38 @@ TEST_F(RuntimeFilesCopy, EachMissingDataFileIsNamedWithBothPlacesAndStopsStartUp
 
 TEST_F(RuntimeFilesCopy, ShaderThatDoesNotCompileIsNamedAndStopsStartUp)
 {
-    if (shaderFiles.empty())
-        GTEST_SKIP() << "the demo reads no shader files yet";
     const std::string& spoilt = shaderFiles.back();
     std::ofstream(data / spoilt, std::ios::binary) << "#version 330 core\nvoid main() { broken }\n";
     const ProgramRun run = runDemoProgram();
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_TRUE(contains(run.err, "Shader compilation failed: " + spoilt)) << run.err;
+}
+
+// Each effect's two files are looked up just before the effect is built, so start-up stops at
+// the first effect, in the order they are built, whose file is missing or does not build.
+TEST_F(RuntimeFilesCopy, StartUpStopsAtTheFirstEffectThatCannotBeBuilt)
+{
+    const std::string brokenShader = "#version 330 core\nvoid main() { broken }\n";
+    const struct {
+        const char* spoilt;
+        const char* removed;
+        std::string reported;
+    } cases[] = {
+        {"src/FS_Metaballs.glsl", "src/FS_Pixelizer.glsl", "Shader compilation failed: src/FS_Metaballs.glsl"},
+        {"src/FS_LifeShade.glsl", "src/FS_Pixelizer.glsl", "Missing data file src/FS_Pixelizer.glsl"},
+        {"src/VS_Pixelizer.glsl", "src/VS_Life.glsl", "Shader compilation failed: src/VS_Pixelizer.glsl"},
+    };
+    for (const auto& c : cases) {
+        const std::string spoiltBytes = readFile(data / c.spoilt);
+        const std::string removedBytes = readFile(data / c.removed);
+        std::ofstream(data / c.spoilt, std::ios::binary) << brokenShader;
+        fs::remove(data / c.removed);
+        const ProgramRun run = runDemoProgram();
+        EXPECT_EQ(run.exitStatus, 1) << c.reported;
+        EXPECT_TRUE(contains(run.err, c.reported)) << run.err;
+        std::ofstream(data / c.spoilt, std::ios::binary) << spoiltBytes;
+        std::ofstream(data / c.removed, std::ios::binary) << removedBytes;
+    }
 }
 
 // The whole show at its own speed, in this process so that the displayed frames can be counted:
@@ -244,7 +265,8 @@ private:
 
 // Frame n is shown no earlier than n / 50 s after the music really starts: when the sound
 // library's source plays, a moment after play() returns (here 0.4 s, a quarter of that on the
-// watching clock), not at play(). About a hundred frames are watched, then the window is closed.
+// watching clock), not at play(). Nothing is shown before the music, frame 0 included. About a
+// hundred frames are watched, then the window is closed.
 TEST(DemoPacerStartTest, NoFrameIsShownBeforeItsTimeAfterTheMusicReallyStarts)
 {
     const char* display = std::getenv("DISPLAY");
@@ -278,7 +300,7 @@ TEST(DemoPacerStartTest, NoFrameIsShownBeforeItsTimeAfterTheMusicReallyStarts)
     ASSERT_TRUE(clock.musicStart) << "the stream's source never played: run with ALSOFT_DRIVERS=null";
     ASSERT_GT(shownAt.size(), static_cast<std::size_t>(watchedFrames));
     std::vector<std::string> early;
-    for (std::size_t frame = 1; frame < shownAt.size(); ++frame) {
+    for (std::size_t frame = 0; frame < shownAt.size(); ++frame) {
         const auto due = *clock.musicStart +
                          std::chrono::nanoseconds(static_cast<long long>(frame) * 1'000'000'000LL / framesPerSecond);
         if (shownAt[frame] + clockGranularity < due) {

@@ -50,7 +50,7 @@ TEST(DemoTeardownTest, ClosedBeforeTheFirstFrameItPrintsTheSongLinesAndTearsDown
     EXPECT_EQ(status, 0);
     EXPECT_EQ(frames, 0) << "the close request came before the first frame";
     const std::vector<std::string> expectedSteps = {
-        "window", "show", "synthesizer", "audio stream", "song", "loop",
+        "window", "show", "synthesizer", "audio stream", "scenes prepared", "song", "music", "loop",
         "quad deleted", "audio stream destroyed", "synthesizer destroyed", "window destroyed",
     };
     EXPECT_EQ(steps, expectedSteps);

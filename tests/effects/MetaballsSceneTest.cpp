@@ -25,11 +25,9 @@ public:
 
 class MetaballsSceneTest : public GlTest {
 protected:
-    // The wide metaballs picture of `clock` in the show's float target, as the pixelizer reads
-    // it once the pixels burn.
+    // The wide metaballs picture of `clock` in the show's float target, as the pixelizer reads it.
     static std::vector<float> floatPicture(Show& show, double clock);
-    // The frame of `clock` as the float target and the pixelizer give it, whatever the show's
-    // path.
+    // The frame of `clock` drawn by hand: the float target through the pixelizer.
     static std::vector<float> pixelizedFrame(Show& show, double clock);
 };
 
@@ -52,7 +50,7 @@ std::vector<float> MetaballsSceneTest::pixelizedFrame(Show& show, double clock)
 }
 
 // The last 32 x 32 metaballs picture of scene 1 is what the Life scene starts from. Every frame
-// draws it unburnt, whichever path the frame's window picture takes and however burnt it is.
+// draws it unburnt, however burnt the window's picture is.
 TEST_F(MetaballsSceneTest, LifeTargetHoldsTheSmallRenderAtTheSceneClock)
 {
     Show show;
@@ -70,46 +68,18 @@ TEST_F(MetaballsSceneTest, LifeTargetHoldsTheSmallRenderAtTheSceneClock)
     }
 }
 
-// Until the pixels burn, the metaballs go burnt straight into the window and the pixelizer only
-// adds the sky around them: the same arithmetic as reading them back from the float target, so
-// the same picture to the bit, burnt or not.
-TEST_F(MetaballsSceneTest, FramesBeforeThePixelsBurnMatchTheFloatTargetThroughThePixelizer)
+// Every frame of scene 1 is the wide metaballs picture in frameTarget, shown in the window
+// through the pixelizer with both burns as the clock has them, burning or not.
+TEST_F(MetaballsSceneTest, EveryFrameIsTheFloatTargetThroughThePixelizer)
 {
     const OffscreenWindow window;
     Show show;
-    for (double clock : {0.0, 7.5, 13.0, 15.975, 18.975}) {
-        ASSERT_EQ(pixelBurnAt(clock), 0.0f) << clock;
+    for (double clock : {0.0, 7.5, 13.0, 15.975, 18.975, 19.5, lastClockOfScene1}) {
         show.drawFrame(clock);
-        const auto folded = readPixels(0, 0, 1280, 720);
+        const auto drawn = readPixels(0, 0, 1280, 720);
         const auto reference = pixelizedFrame(show, clock);
-        ASSERT_EQ(folded.size(), reference.size());
-        int differing = 0;
-        for (size_t i = 0; i < folded.size(); ++i)
-            differing += folded[i] != reference[i];
-        EXPECT_EQ(differing, 0) << "clock " << clock;
+        EXPECT_TRUE(drawn == reference) << "clock " << clock;
     }
-}
-
-// The sky pass of those frames must not take anything from frameTarget: it holds an older frame,
-// and the block coded in its centre texel is that frame's.
-TEST_F(MetaballsSceneTest, FramesBeforeThePixelsBurnIgnoreWhatTheFloatTargetHolds)
-{
-    Show show;
-    const double clock = 5.0;
-    show.drawFrame(clock);
-    const auto fresh = readPixels(0, 0, 1280, 720);
-
-    show.drawFrame(19.5);  // a frame whose pixels burn, through frameTarget
-    show.drawFrame(clock);
-    EXPECT_TRUE(readPixels(0, 0, 1280, 720) == fresh) << "after a frame drawn through frameTarget";
-
-    // A small block coded at the centre, around a white texel.
-    const float code = 2.0f + 15.0f + 33.0f * (8.0f + 33.0f * (17.0f + 33.0f * 10.0f));
-    const float codedTexel[4] = {1.0f, 1.0f, 1.0f, code};
-    glBindTexture(GL_TEXTURE_2D, show.frameTarget.texture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 640, 360, 1, 1, GL_RGBA, GL_FLOAT, codedTexel);
-    show.drawFrame(clock);
-    EXPECT_TRUE(readPixels(0, 0, 1280, 720) == fresh) << "with another block coded in frameTarget";
 }
 
 // The block of 40-pixel cells the wide metaballs picture covers, as its centre texel's alpha

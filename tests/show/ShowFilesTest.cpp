@@ -1,4 +1,4 @@
-// The show's data files are listed once (app/ShowFiles.h): the show builds its programs from
+// The show's data files are listed once (show/ShowFiles.h): the show builds its programs from
 // that list and the studio watches and rebuilds the same one, so every shader file of src/
 // must be in it, once, with the pairs in the order the show builds them.
 #include "show/ShowFiles.h"

@@ -103,7 +103,6 @@ TEST(ShowNumbersTest, TheShadersSpellTheFrameSizeAsTheHeaderDoes)
     } cases[] = {
         {"src/VS_Pixelizer.glsl", "const vec2 windowSize = " + size},
         {"src/FS_Pixelizer.glsl", "const vec2 windowSize = " + size},
-        {"src/VS_Sky.glsl", "const vec2 windowSize = " + size},
         {"src/FS_LifeShade.glsl", height},
     };
     for (const auto& c : cases)

@@ -12,15 +12,6 @@ namespace {
 
 using ShowTest = GlTest;
 
-// The GL state a show starts from, whatever the test before left (the torus pass turns depth
-// test and culling on).
-void restoreTheStateAShowStartsFrom()
-{
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-}
-
 TEST_F(ShowTest, OwnsTheSeededEngineTheTwoTargetsAndTheQuad)
 {
     Show show;
@@ -54,29 +45,29 @@ TEST_F(ShowTest, EveryFrameEndsOnTheWindowWithoutGlErrors)
     }
 }
 
-// The demo prepares scenes 2 and 3 right after its first frame. That must not change anything a
-// later frame shows: the window, the automaton's grid, or the GL state the frames rely on.
-TEST_F(ShowTest, PreparingTheLaterScenesLeavesNoTrace)
+// The demo draws every pass once before its first frame, while the song is rendered, so that
+// the rasterizer has compiled them. That must not change anything a frame shows: the window,
+// the automaton's grid, or the GL state the frames rely on.
+TEST_F(ShowTest, PreparingTheScenesLeavesNoTrace)
 {
-    const auto picturesAfterFirstFrame = [](bool prepare) {
-        restoreTheStateAShowStartsFrom();
+    const auto picturesOfAFreshShow = [](bool prepare) {
         Show show;
-        show.drawFrame(0.0);
+        show.restoreStartState();  // whatever the test before left
         if (prepare)
-            show.prepareLaterScenes();
+            show.prepareScenes();
         std::vector<std::vector<float>> pictures;
-        for (double clock : {0.025, 19.99999999999993, 20.0, 20.025, 40.0}) {
+        for (double clock : {0.0, 0.025, 19.99999999999993, 20.0, 20.025, 40.0}) {
             show.drawFrame(clock);
             pictures.push_back(readPixels(0, 0, 1280, 720));
             pictures.push_back(readTexture(show.lifeTarget.texture, 32, 32));
         }
         return pictures;
     };
-    const auto prepared = picturesAfterFirstFrame(true);
-    const auto plain = picturesAfterFirstFrame(false);
+    const auto prepared = picturesOfAFreshShow(true);
+    const auto plain = picturesOfAFreshShow(false);
     ASSERT_EQ(prepared.size(), plain.size());
     for (size_t i = 0; i < plain.size(); ++i)
-        EXPECT_TRUE(prepared[i] == plain[i]) << (i % 2 == 0 ? "window" : "Life grid") << " after frame " << i / 2;
+        EXPECT_TRUE(prepared[i] == plain[i]) << (i % 2 == 0 ? "window" : "Life grid") << " of frame " << i / 2;
 }
 
 // A capture of a few frames draws only those and advances through the others. A frame drawn
@@ -88,8 +79,8 @@ TEST_F(ShowTest, FramesDrawnAfterFramesAdvancedWithoutPictureShowWhatTheyShowAft
 {
     const std::set<int> drawnByBoth = {797, 801, 803, 1601, 1603};
     const auto play = [&](bool drawAroundBoundaries) {
-        restoreTheStateAShowStartsFrom();
         Show show;
+        show.restoreStartState();  // whatever the test before left
         std::vector<std::vector<float>> pictures;
         for (SceneClock clock; clock.frame() <= *drawnByBoth.rbegin(); clock.advance()) {
             const int frame = clock.frame();

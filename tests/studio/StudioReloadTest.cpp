@@ -20,8 +20,7 @@ namespace {
 
 using Picture = std::vector<std::uint8_t>;
 
-// A pixelizer that ignores its picture: the whole window magenta (and a sky pass that paints
-// every pixel it draws magenta).
+// A pixelizer that ignores its picture: the whole window magenta.
 const char* magentaPixelizer = R"(#version 330 core
 out vec4 fragColor;
 void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
@@ -63,7 +62,6 @@ protected:
 
 TEST_F(StudioReloadTest, ABrokenShaderKeepsTheLastGoodPictureAndAFixBringsTheNewOne)
 {
-    // A frame whose pixels burn: there the pixelizer draws the whole window, the centre included.
     Studio studio(pausedAt(780));
     const Picture before = picture(studio);
     const std::string original = readFile(files.path / "src/FS_Pixelizer.glsl");
@@ -89,21 +87,21 @@ TEST_F(StudioReloadTest, ABrokenShaderKeepsTheLastGoodPictureAndAFixBringsTheNew
     EXPECT_EQ(Picture(after.begin() + middle, after.begin() + middle + 4), (Picture{255, 0, 255, 255}));
 }
 
-// Until the pixels burn, the sky pass draws around the metaballs' block: its edits show there,
-// and the block, which always takes in the centre, keeps the balls.
-TEST_F(StudioReloadTest, ASkyEditShowsAroundTheBalls)
+// The pixelizer draws every pixel of every frame of scene 1, burning or not: its edits show in
+// the whole window from the first frame on.
+TEST_F(StudioReloadTest, APixelizerEditShowsInTheWholeFirstFrame)
 {
     Studio studio(pausedAt(0));
     testing::internal::CaptureStdout();
-    edit("src/FS_Sky.glsl", magentaPixelizer);
+    edit("src/FS_Pixelizer.glsl", magentaPixelizer);
     studio.reloadChangedFiles();
     const std::string success = testing::internal::GetCapturedStdout();
-    EXPECT_NE(success.find("rebuilt the sky program"), std::string::npos) << success;
+    EXPECT_NE(success.find("rebuilt the pixelizer program"), std::string::npos) << success;
     const Picture shown = picture(studio);
     const Picture magenta{255, 0, 255, 255};
     EXPECT_EQ(Picture(shown.begin(), shown.begin() + 4), magenta) << "top left corner";
     const std::size_t middle = (static_cast<std::size_t>(frameHeight / 2) * frameWidth + frameWidth / 2) * 4;
-    EXPECT_NE(Picture(shown.begin() + middle, shown.begin() + middle + 4), magenta) << "centre";
+    EXPECT_EQ(Picture(shown.begin() + middle, shown.begin() + middle + 4), magenta) << "centre";
 }
 
 // The automaton's generations come from the metaballs picture of frame 800; after a metaballs
