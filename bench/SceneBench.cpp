@@ -14,8 +14,10 @@
 
 #include "app/DemoWindow.h"
 #include "show/Show.h"
-#include "gl/InfoLog.h"
 #include "gl/RenderTarget.h"
+#include "gl/ShaderError.h"
+#include "gl/ShaderObject.h"
+#include "gl/ShaderProgram.h"
 #include "gl/ScreenFramebuffer.h"
 
 #include <GL/glew.h>
@@ -32,53 +34,12 @@
 
 namespace {
 
-// A program built from two sources held here; it lives only as long as the benchmarks' window.
-class EmbeddedProgram {
-public:
-    EmbeddedProgram(const char* vertexSource, const char* fragmentSource)
-    {
-        const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
-        const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
-        name = glCreateProgram();
-        glAttachShader(name, vertex);
-        glAttachShader(name, fragment);
-        glLinkProgram(name);
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(name, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE) {
-            glDeleteProgram(name);
-            throw std::runtime_error("benchmark shader program failed to link");
-        }
-    }
-    ~EmbeddedProgram() { glDeleteProgram(name); }
-    EmbeddedProgram(const EmbeddedProgram&) = delete;
-    EmbeddedProgram& operator=(const EmbeddedProgram&) = delete;
-
-    GLuint name = 0;
-
-private:
-    static GLuint compile(GLenum stage, const char* source)
-    {
-        const GLuint shader = glCreateShader(stage);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        GLint compiled = GL_FALSE;
-        glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-        if (compiled != GL_TRUE) {
-            const std::vector<char> log = shaderInfoLog(shader);
-            glDeleteShader(shader);
-            throw std::runtime_error(std::string("benchmark shader failed to compile:\n") + log.data());
-        }
-        return shader;
-    }
-};
-
 const char* quadVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 corner;
 void main() { gl_Position = vec4(corner.xy, 0.0, 1.0); }
 )";
+
+const ShaderSource quadVertex{quadVertexSource, "the quad vertex shader"};
 
 const char* trivialFragmentSource = R"(#version 330 core
 out vec4 fragColor;
@@ -156,9 +117,9 @@ void main()
 struct BenchScreen {
     BenchScreen()
         : window(0),
-          trivial(quadVertexSource, trivialFragmentSource),
-          reference(quadVertexSource, referenceFragmentSource),
-          naive(quadVertexSource, naiveFragmentSource)
+          trivial(quadVertex, {trivialFragmentSource, "the trivial pass"}),
+          reference(quadVertex, {referenceFragmentSource, "the reference pass"}),
+          naive(quadVertex, {naiveFragmentSource, "the naive metaballs pass"})
     {
         // The reference pass reads a picture of smooth colours in a target of its own.
         referenceSource.bind();
@@ -225,11 +186,11 @@ struct BenchScreen {
 
     DemoWindow window;
     Show show;
-    EmbeddedProgram trivial;
-    EmbeddedProgram reference;
+    ShaderProgram trivial;
+    ShaderProgram reference;
     RenderTarget referenceSource{1280, 720};
     RenderTarget referenceTarget{1280, 720};
-    EmbeddedProgram naive;
+    ShaderProgram naive;
     GLint naiveAspectRatio = -1;
     GLint naiveBallPos = -1;
     GLint naiveCameraPosition = -1;
@@ -247,7 +208,7 @@ BenchScreen* benchScreen(benchmark::State& state)
         } catch (const std::exception& error) {
             failure = error.what();
         } catch (const char* error) {
-            failure = std::string("a shader file failed: ") + error;
+            failure = describeShaderError(error);
         }
         return nullptr;
     }();

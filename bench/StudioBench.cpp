@@ -28,7 +28,7 @@
 
 namespace {
 
-// The studio's kind of window: 1280 x 720 on the desktop (the scene benchmarks hold the full
+// The studio's kind of window: the frame's size on the desktop (the scene benchmarks hold the full
 // screen).
 struct SeekScreen {
     DemoWindow window{0, sf::Style::Titlebar | sf::Style::Close};

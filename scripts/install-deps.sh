@@ -11,8 +11,6 @@ set_name="${1:-all}"
 run_packages=(
   build-essential cmake pkg-config
   libsfml-dev libglew-dev libeigen3-dev libopenal-dev libx11-dev
-  # the studio's text
-  libfreetype-dev
   # Mesa's OpenGL drivers, the software one included
   libgl1-mesa-dri
   # cpack's Debian package: file types and shared-library dependencies

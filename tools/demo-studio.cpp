@@ -25,8 +25,8 @@ int main(int argc, char** argv)
     }
     if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0') {
         std::cerr << "demo-studio: no display (DISPLAY is not set). The studio shows the show in a window on an "
-                     "X display; without a screen, run it inside Xvfb: xvfb-run -a -s \"-screen 0 1280x720x24\" "
-                     "./demo-studio\n";
+                     "X display; without a screen, run it inside Xvfb: xvfb-run -a -s \"-screen 0 "
+                  << frameWidth << "x" << frameHeight << "x24\" ./demo-studio\n";
         return 1;
     }
     bool started = false;

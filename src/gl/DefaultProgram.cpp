@@ -1,6 +1,8 @@
 #include "gl/DefaultProgram.h"
 
-#include "gl/InfoLog.h"
+#include "gl/ShaderError.h"
+#include "gl/ShaderObject.h"
+#include "gl/ShaderProgram.h"
 
 // The browser build compiles a copy of the sources turned into GLSL ES 3.00 at build time.
 #ifdef __EMSCRIPTEN__
@@ -10,71 +12,50 @@
 #endif
 
 #include <iostream>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
 
-GLuint compileStage(GLenum stage, const char* source)
+// Writes `heading` and the log of the failure just thrown to standard error, then throws
+// `failure` for the caller.
+[[noreturn]] void reportFailure(const char* heading, const char* failure)
 {
-    GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
-bool compiled(GLuint shader)
-{
-    GLint status = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
-    return status == GL_TRUE;
-}
-
-void reportLog(const std::vector<char>& log, const char* heading)
-{
-    std::cerr << heading << std::endl << log.data();
+    std::cerr << heading << std::endl << lastShaderLog();
+    throw std::runtime_error(failure);
 }
 
 }  // namespace
 
 DefaultProgram::DefaultProgram()
 {
-    const GLuint vertexShader = compileStage(GL_VERTEX_SHADER, vertexSource);
-    if (!compiled(vertexShader)) {
-        reportLog(shaderInfoLog(vertexShader), "Vertex shader compilation failed. Info log:");
-        glDeleteShader(vertexShader);
-        throw std::runtime_error("Vertex shader compilation failed.");
+    // The logs are written below their headings here, not as the shaders fail.
+    const QuietShaderLogs quiet;
+    std::optional<ShaderObject> vertexShader;
+    std::optional<ShaderObject> fragmentShader;
+    try {
+        vertexShader.emplace(ShaderSource{vertexSource, "the built-in vertex shader"}, GL_VERTEX_SHADER);
+    } catch (const char*) {
+        reportFailure("Vertex shader compilation failed. Info log:", "Vertex shader compilation failed.");
     }
-
-    const GLuint fragmentShader = compileStage(GL_FRAGMENT_SHADER, fragmentSource);
-    if (!compiled(fragmentShader)) {
-        reportLog(shaderInfoLog(fragmentShader), "Fragment shader compilation failed. Info log:");
-        glDeleteShader(vertexShader);
-        glDeleteShader(fragmentShader);
-        throw std::runtime_error("Fragment shader compilation failed.");
+    try {
+        fragmentShader.emplace(ShaderSource{fragmentSource, "the built-in fragment shader"}, GL_FRAGMENT_SHADER);
+    } catch (const char*) {
+        reportFailure("Fragment shader compilation failed. Info log:", "Fragment shader compilation failed.");
     }
-
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertexShader);
-    glAttachShader(program, fragmentShader);
-    glLinkProgram(program);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        reportLog(programInfoLog(program), "Shader program linking failed. Info log:");
-        glDetachShader(program, vertexShader);
-        glDetachShader(program, fragmentShader);
-        glDeleteProgram(program);
-        glDeleteShader(fragmentShader);
-        glDeleteShader(vertexShader);
-        throw std::runtime_error("Shader program linking failed.");
+    std::vector<ShaderObject*> shaders{&*vertexShader, &*fragmentShader};
+    ShaderProgram program;
+    try {
+        program = ShaderProgram(shaders);
+    } catch (const char*) {
+        reportFailure("Shader program linking failed. Info log:", "Shader program linking failed.");
     }
-
-    glDetachShader(program, vertexShader);
-    glDetachShader(program, fragmentShader);
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
-    name = program;
+    // The program stands alone: its stages go with the shader objects.
+    glDetachShader(program.name, vertexShader->name);
+    glDetachShader(program.name, fragmentShader->name);
+    name = std::exchange(program.name, 0);
 }
 
 DefaultProgram::~DefaultProgram()

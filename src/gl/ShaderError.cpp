@@ -62,3 +62,13 @@ void printShaderLog(const char* log)
     if (logsPrinted)
         std::fprintf(stderr, "%s", log);
 }
+
+QuietShaderLogs::QuietShaderLogs() : printedBefore(logsPrinted)
+{
+    logsPrinted = false;
+}
+
+QuietShaderLogs::~QuietShaderLogs()
+{
+    logsPrinted = printedBefore;
+}

@@ -2,7 +2,7 @@
 
 #include <string>
 
-// Shaders built from files report failures by throwing a `const char*` to zero-terminated text.
+// Shaders built from files or text report failures by throwing a `const char*` to zero-terminated text.
 // The text lives here, one per thread, rather than in a buffer that nobody would free: the
 // thrown pointer stays valid until the next shader failure on the same thread.
 enum class ShaderFailure { CannotOpenFile, Compile, Link };
@@ -24,3 +24,15 @@ const std::string& lastShaderFailurePath();
 // otherwise; the studio reports the log its own way). Main thread only, like every GL call.
 void printShaderLogs(bool print);
 void printShaderLog(const char* log);
+
+// Keeps failing shaders from writing their logs while it lives; the printing is then as before.
+class QuietShaderLogs {
+public:
+    QuietShaderLogs();
+    ~QuietShaderLogs();
+    QuietShaderLogs(const QuietShaderLogs&) = delete;
+    QuietShaderLogs& operator=(const QuietShaderLogs&) = delete;
+
+private:
+    bool printedBefore;
+};

@@ -36,14 +36,21 @@ bool readShaderFile(const std::string& path, std::vector<char>& text)
 
 ShaderObject::ShaderObject(const std::string& path, GLenum stage)
 {
-    name = 0;
     std::vector<char> source;
     if (!readShaderFile(path, source))
         throwShaderError(ShaderFailure::CannotOpenFile, "Cannot open shader object file", path);
+    compile(source.data(), stage, path);
+}
 
+ShaderObject::ShaderObject(const ShaderSource& source, GLenum stage)
+{
+    compile(source.text, stage, source.name);
+}
+
+void ShaderObject::compile(const char* text, GLenum stage, const std::string& origin)
+{
     name = glCreateShader(stage);
-    const GLchar* sources[] = {source.data()};
-    glShaderSource(name, 1, sources, nullptr);
+    glShaderSource(name, 1, &text, nullptr);
     glCompileShader(name);
     GLint compiled = GL_FALSE;
     glGetShaderiv(name, GL_COMPILE_STATUS, &compiled);
@@ -55,7 +62,7 @@ ShaderObject::ShaderObject(const std::string& path, GLenum stage)
     // The constructor does not complete, so the destructor will not release the shader.
     glDeleteShader(name);
     name = 0;
-    throwShaderError(ShaderFailure::Compile, log.data(), path);
+    throwShaderError(ShaderFailure::Compile, log.data(), origin);
 }
 
 ShaderObject::~ShaderObject()

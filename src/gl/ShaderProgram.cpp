@@ -26,6 +26,14 @@ ShaderProgram::ShaderProgram(std::vector<ShaderObject*>& shaders)
     throwShaderError(ShaderFailure::Link, log.data());
 }
 
+ShaderProgram::ShaderProgram(const ShaderSource& vertex, const ShaderSource& fragment)
+{
+    ShaderObject vertexShader(vertex, GL_VERTEX_SHADER);
+    ShaderObject fragmentShader(fragment, GL_FRAGMENT_SHADER);
+    std::vector<ShaderObject*> shaders{&vertexShader, &fragmentShader};
+    *this = ShaderProgram(shaders);
+}
+
 ShaderProgram::~ShaderProgram()
 {
     if (name != 0)

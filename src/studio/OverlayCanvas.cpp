@@ -39,18 +39,16 @@ void OverlayCanvas::fillRect(int x, int y, int width, int height, Color color)
             blend(column, row, color, 255);
 }
 
-int OverlayCanvas::drawText(const MonoFont& font, int x, int y, const std::string& text, Color color, int maxX)
+int OverlayCanvas::drawText(int x, int y, const std::string& text, Color color, int maxX)
 {
-    const int baseline = y + font.ascent;
     for (const char c : text) {
-        if (x + font.advance > maxX)
+        if (x + MonoFont::advance > maxX)
             break;
-        const MonoFont::Glyph& glyph = font.glyph(c);
-        for (int row = 0; row < glyph.height; ++row)
-            for (int column = 0; column < glyph.width; ++column)
-                blend(x + glyph.left + column, baseline - glyph.top + row, color,
-                      glyph.coverage[static_cast<std::size_t>(row * glyph.width + column)]);
-        x += font.advance;
+        for (int row = 0; row < MonoFont::lineHeight; ++row)
+            for (int column = 0; column < MonoFont::advance; ++column)
+                if (MonoFont::lit(c, column, row))
+                    blend(x + column, y + row, color, 255);
+        x += MonoFont::advance;
     }
     return x;
 }

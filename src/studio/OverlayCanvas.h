@@ -21,7 +21,7 @@ public:
     void fillRect(int x, int y, int width, int height, Color color);
     // Text with the top of its line at y; returns the x after the last character. Stops at
     // `maxX` (exclusive) with the last character that fits.
-    int drawText(const MonoFont& font, int x, int y, const std::string& text, Color color, int maxX = 1 << 30);
+    int drawText(int x, int y, const std::string& text, Color color, int maxX = 1 << 30);
 
     int width() const { return canvasWidth; }
     int height() const { return canvasHeight; }

@@ -35,15 +35,6 @@ void compile(std::optional<ShaderObject>& shader, const std::string& path, GLenu
     }
 }
 
-// Restores the printing of shader logs when it goes.
-class QuietShaderLogs {
-public:
-    QuietShaderLogs() { printShaderLogs(false); }
-    ~QuietShaderLogs() { printShaderLogs(true); }
-    QuietShaderLogs(const QuietShaderLogs&) = delete;
-    QuietShaderLogs& operator=(const QuietShaderLogs&) = delete;
-};
-
 }  // namespace
 
 ShaderReloader::ShaderReloader(Show& show, const ShowShaderFiles& files)
@@ -90,7 +81,16 @@ ShaderReloader::Outcome ShaderReloader::reload(int index)
     std::optional<ShaderObject> fragment;
     compile(vertex, pair.vertexPath, GL_VERTEX_SHADER, failure, lines);
     if (!vertex) {
+        // The fragment file is tried too: when both fail (a folder without the files), both are
+        // named.
         pairFailing = {pair.vertexPath};
+        std::string fragmentFailure;
+        std::vector<std::string> fragmentLines;
+        compile(fragment, pair.fragmentPath, GL_FRAGMENT_SHADER, fragmentFailure, fragmentLines);
+        if (!fragment) {
+            pairFailing.push_back(pair.fragmentPath);
+            lines.insert(lines.end(), fragmentLines.begin(), fragmentLines.end());
+        }
         return {false, failure + keeping, lines};
     }
     compile(fragment, pair.fragmentPath, GL_FRAGMENT_SHADER, failure, lines);
@@ -100,7 +100,7 @@ ShaderReloader::Outcome ShaderReloader::reload(int index)
     }
     try {
         std::vector<ShaderObject*> shaders{&*vertex, &*fragment};
-        install(index, ShaderProgram(shaders));
+        install(show, index, ShaderProgram(shaders));
     } catch (const char* thrown) {
         pairFailing = {pair.vertexPath, pair.fragmentPath};
         // The linker's log names no file; both are shown with it.
@@ -116,7 +116,7 @@ ShaderReloader::Outcome ShaderReloader::reload(int index)
             {}};
 }
 
-void ShaderReloader::install(int index, ShaderProgram&& program)
+void ShaderReloader::install(Show& show, int index, ShaderProgram&& program)
 {
     switch (showShaderFiles[static_cast<std::size_t>(index)].program) {
     case ShowProgram::Metaballs:

@@ -53,8 +53,10 @@ public:
     // printed; a failure leaves its log in gl/ShaderError's last failure.
     static bool builds(const std::string& vertexPath, const std::string& fragmentPath);
 
+    // Puts `program` in the show's place for pair `index`.
+    static void install(Show& show, int index, ShaderProgram&& program);
+
 private:
-    void install(int index, ShaderProgram&& program);
 
     Show& show;
     std::vector<Pair> shaderPairs;

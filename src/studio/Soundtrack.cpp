@@ -3,11 +3,13 @@
 #include "studio/FrameTimeline.h"
 #include "synth/SongRender.h"
 
+#include <iostream>
+#include <sstream>
 #include <utility>
 
 Soundtrack::Soundtrack(std::string songPath, std::string patternPath, bool withStream)
     : songPath(std::move(songPath)), patternPath(std::move(patternPath)),
-      song(render(this->songPath, this->patternPath))
+      song(render(this->songPath, this->patternPath, songProblems))
 {
     if (withStream)
         stream.emplace(song.get());
@@ -15,24 +17,36 @@ Soundtrack::Soundtrack(std::string songPath, std::string patternPath, bool withS
 
 Soundtrack::~Soundtrack() = default;
 
-std::unique_ptr<Synthesizer> Soundtrack::render(const std::string& songPath, const std::string& patternPath)
+std::unique_ptr<Synthesizer> Soundtrack::render(const std::string& songPath, const std::string& patternPath,
+                                                std::vector<std::string>& problems)
 {
     auto synthesizer = std::make_unique<Synthesizer>();
+    std::ostringstream lines;
+    synthesizer->problems.out = &lines;
     loadAndRenderSong(*synthesizer, {songPath, patternPath});
+    synthesizer->problems.out = &std::cerr;
+    std::cerr << lines.str() << std::flush;
+    problems.clear();
+    std::istringstream text(lines.str());
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty())
+            problems.push_back(line);
     synthesizer->selectSong(0);
     return synthesizer;
 }
 
 bool Soundtrack::reload()
 {
-    std::unique_ptr<Synthesizer> fresh = render(songPath, patternPath);
+    std::vector<std::string> freshProblems;
+    std::unique_ptr<Synthesizer> fresh = render(songPath, patternPath, freshProblems);
     if (fresh->renderedSongs.empty())
         return false;
-    if (stream) {
-        stoppedAt = playedMicroseconds();
-        stream->stop();  // joins the streaming thread, which reads the old song
+    songProblems = std::move(freshProblems);
+    if (playing()) {
+        stream->handOver(fresh.get());
+    } else if (stream) {
+        stream->stop();
         stream->synthesizer = fresh.get();
-        stream->setPlayingOffset(sf::microseconds(stoppedAt));
     }
     song = std::move(fresh);
     return true;

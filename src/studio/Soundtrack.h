@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The studio's music: the song rendered from its two files as the demo renders it, and, when a
 // sound device is there, a stream that plays it from any position. Without a stream the clock
@@ -21,13 +22,13 @@ public:
 
     // Reads and renders both files again (the reader reports bad data as FILE:LINE messages and
     // the renderer prints the song's size and length). On success the new song replaces the old
-    // one and the stream is left stopped at the position it had reached (resumePosition); the
-    // caller restarts it there. When no song could be made (a file cannot be opened), the old
-    // song stays and false is returned.
+    // one: a playing stream goes on with it from the very sample it had reached, without a
+    // pause; a stream that does not play is left stopped for the caller to place (moveTo,
+    // playFrom). When no song could be made (a file cannot be opened), the old song stays and
+    // false is returned.
     bool reload();
     // Reads from other files from now on (the next reload reads them).
     void useFiles(std::string songFile, std::string patternFile);
-    std::int64_t resumePosition() const { return stoppedAt; }
     // Where the stream was last started, for tests.
     std::int64_t lastStart() const { return startedAt; }
 
@@ -35,6 +36,9 @@ public:
     const std::string& songFile() const { return songPath; }
     const std::string& patternFile() const { return patternPath; }
     const Synthesizer& synthesizer() const { return *song; }
+    // What the reader and the renderer found wrong in the song in use (a malformed line, a row
+    // asking for a pattern that is not there), one line each; the song plays as they say.
+    const std::vector<std::string>& problems() const { return songProblems; }
     // The synthesizer the stream takes its samples from; null without a stream.
     const Synthesizer* streamSource() const { return stream ? stream->synthesizer : nullptr; }
     // The song row heard at `frame` (counted from 0), and the number of rows.
@@ -53,12 +57,15 @@ public:
 
 private:
     std::int64_t samplesPerRow() const;
-    static std::unique_ptr<Synthesizer> render(const std::string& songPath, const std::string& patternPath);
+    // Renders the song; the reader's and renderer's complaints go to standard error and into
+    // `problems`, one line each.
+    static std::unique_ptr<Synthesizer> render(const std::string& songPath, const std::string& patternPath,
+                                               std::vector<std::string>& problems);
 
     std::string songPath;
     std::string patternPath;
+    std::vector<std::string> songProblems;
     std::unique_ptr<Synthesizer> song;
-    std::int64_t stoppedAt = 0;
     std::int64_t startedAt = -1;
     std::optional<SeekableAudio> stream;  // declared after the song: destroyed before it
 };

@@ -2,7 +2,7 @@
 
 #include "app/DemoWindow.h"
 #include "show/Show.h"
-#include "studio/FileWatcher.h"
+#include "studio/DataFileLocations.h"
 #include "studio/FramePlayer.h"
 #include "studio/FrameRateMeter.h"
 #include "studio/MasterClock.h"
@@ -10,30 +10,26 @@
 #include "studio/Soundtrack.h"
 #include "studio/StandInShaders.h"
 #include "studio/StudioCommand.h"
+#include "studio/StudioInput.h"
 #include "studio/StudioOptions.h"
 #include "studio/StudioOverlay.h"
+#include "studio/StudioReloads.h"
 #include "studio/Transport.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
-// The show in a 1280 x 720 window with its music, playable from any frame, rebuilt while it runs
+// The show in a window of the frame's size with its music, playable from any frame, rebuilt while it runs
 // whenever one of its files changes. Everything the keyboard and the mouse do is a public call,
 // so that tests drive the studio without them. Shader and song files are found as the demo finds
 // them: at their relative paths from the working folder, else beside the program; a file taken
 // from beside the program is replaced by the working folder's as soon as that appears.
-class Studio {
+class Studio : private StudioInput::Target {
 public:
-    // Changes must have settled this long before they are read: an editor that truncates and
-    // then writes is read once, when it is done.
-    static constexpr std::int64_t settleTime = 100000;  // microseconds
-    // A shader that does not build within this time of its last change is reported only if it
-    // stays so: a save in several steps shows no passing failure.
-    static constexpr std::int64_t failureGrace = 1000000;
+    // See StudioReloads.
+    static constexpr std::int64_t settleTime = StudioReloads::settleTime;  // microseconds
+    static constexpr std::int64_t failureGrace = StudioReloads::failureGrace;
     // The music heard after a step or a scrub while paused.
     static constexpr std::int64_t scrubSoundLength = 120000;
 
@@ -47,11 +43,11 @@ public:
     // studio should end.
     bool runOnce();
 
-    void execute(StudioCommand command);
+    void execute(StudioCommand command) override;
     void seek(int frame);
     // Goes to a typed frame ("1234") or time ("20.5s", "0:20.5"); false (and nothing moves) for
     // text that is neither.
-    bool goTo(const std::string& text);
+    bool goTo(const std::string& text) override;
     // Checks the watched files as run does twenty times a second: rebuilds what changed and has
     // settled; a shader that fails soon after a change is reported only if it stays broken.
     void checkFiles();
@@ -65,14 +61,14 @@ public:
 
     // The mouse, in window pixels (y down): on the timeline strip the left button scrubs, the right
     // button drags a loop range; the wheel steps frames anywhere.
-    void mousePressed(int x, int y, bool rightButton);
-    void mouseMoved(int x, int y);
-    void mouseReleased(int x, int y, bool rightButton);
-    void wheel(int steps);
+    void mousePressed(int x, int y, bool rightButton) { input.mousePressed(x, y, rightButton); }
+    void mouseMoved(int x, int y) { input.mouseMoved(x, y); }
+    void mouseReleased(int x, int y, bool rightButton) { input.mouseReleased(x, y, rightButton); }
+    void wheel(int steps) { input.wheel(steps); }
     // Typing after G: characters, Enter, Backspace, Escape.
-    void typed(char32_t character);
+    void typed(char32_t character) { input.typed(character); }
     // The window got a new size; the picture is scaled into it.
-    void resized(unsigned width, unsigned height);
+    void resized(unsigned width, unsigned height) override;
 
     // Draws the current frame into the window's back buffer without showing it.
     void drawCurrentFrame();
@@ -84,8 +80,8 @@ public:
     bool paused() const { return transport.paused(); }
     bool looping() const { return transport.looping(); }
     Transport::Range loopRange() const { return transport.loopRange(); }
-    bool timelineShown() const { return showTimeline; }
-    bool typing() const { return prompt.has_value(); }
+    bool timelineShown() const override { return showTimeline; }
+    bool typing() const { return input.typing(); }
     std::string title();
     OverlayContent overlayContent();
     const Soundtrack& soundtrack() const { return music; }
@@ -96,33 +92,22 @@ public:
     sf::Window& windowHandle() { return window.window; }
 
 private:
-    // A file the show reads, where it is read from now, and where the working folder has it.
-    struct DataFile {
-        std::string relative;
-        std::string inUse;
-        std::string inWorkingFolder;
-    };
+    // What the input asks for besides the public calls.
+    void seekAndListen(int frame) override;
+    void showNotice(const std::string& text) override;
+    void quit() override { quitRequested = true; }
+    void redraw() override { redrawWanted = true; }
+    void titleChanged() override;
+    const TimelineStrip& strip() const override { return overlay.strip(); }
 
-    void handleEvents();
-    void reloadChanges(const std::vector<FileWatcher::Change>& changes, bool mayHoldFailures);
-    void seekAndListen(int frame);
-    void reloadShaderPair(int pair, const std::string& reason, bool mayHoldFailure);
-    void reloadSong(const std::string& reason);
-    void retryHeldFailures(std::int64_t now);
-    bool switchToWorkingFolderCopy(const std::string& path);
-    void reportFileRemoved(const std::string& path);
-    void tellWhereFilesAreRead();
     void refreshMarks();
-    void warnAboutSongSurprises();
     void showFrame(int frame);
     void updateTitle(std::int64_t now, bool force);
     void stepRow(int direction);
-    std::vector<std::string> watchedPaths() const;
-    std::vector<std::string> shownFailingFiles() const;
 
     MasterClock::WallMicroseconds wallClock;
     DemoWindow window;
-    std::vector<DataFile> dataFiles;
+    DataFileLocations locations;
     StandInShaders standIns;
     std::unique_ptr<Show> show;
     Soundtrack music;
@@ -130,24 +115,18 @@ private:
     Transport transport;
     FramePlayer player;
     ShaderReloader shaders;
-    FileWatcher watcher;
+    StudioReloads reloads;
+    StudioInput input;
     FrameRateMeter frameRate;
     StudioOverlay overlay;
     TimelineMarks marks;
     int marksVersion = 0;
     bool showTimeline = false;
-    std::optional<std::string> prompt;
-    bool openingKeyText = false;
     std::string notice;
     std::int64_t noticeUntil = 0;
-    std::map<int, std::int64_t> heldFailures;  // shader pair -> when to try it again
-    bool songFailing = false;
     std::int64_t scrubSoundUntil = -1;
-    enum class Drag { None, Scrub, LoopRange } drag = Drag::None;
-    bool playAfterScrub = false;
-    int loopAnchor = 0;
-    int windowWidth = 1280;
-    int windowHeight = 720;
+    int windowWidth = frameWidth;
+    int windowHeight = frameHeight;
     bool quitRequested = false;
     bool redrawWanted = false;
     int shownFrame = -1;

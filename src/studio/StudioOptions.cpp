@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace {
 
@@ -49,13 +50,17 @@ StudioOptions parseStudioArguments(const std::vector<std::string>& arguments)
 
 const char* studioUsage()
 {
-    return "Usage: demo-studio [--frame N] [--paused] [--loop]\n"
-           "Plays the show in a 1280x720 window with its music, from any frame, and rebuilds it\n"
-           "whenever a shader file (src/*.glsl) or a song file (res/korvane.sng, res/korvane.pat)\n"
-           "changes. The files are read from the working folder (run it in the folder holding\n"
-           "src/ and res/ to edit those), else from the copies beside the program.\n"
-           "  --frame N  start at frame N (0 to 2400; frame n is heard at n / 50 s)\n"
-           "  --paused   start paused on that frame\n"
-           "  --loop     loop the scene being played (L switches it on and off)\n"
-           "  --help     show this text\n";
+    static const std::string usage =
+        "Usage: demo-studio [--frame N] [--paused] [--loop]\n"
+        "Plays the show in a " + std::to_string(frameWidth) + "x" + std::to_string(frameHeight) +
+        " window with its music, from any frame, and rebuilds it\n"
+        "whenever a shader file (src/*.glsl) or a song file (res/korvane.sng, res/korvane.pat)\n"
+        "changes. The files are read from the working folder (run it in the folder holding\n"
+        "src/ and res/ to edit those), else from the copies beside the program.\n"
+        "  --frame N  start at frame N (0 to " + std::to_string(lastFrame) + "; frame n is heard at n / " +
+        std::to_string(framesPerSecond) + " s)\n"
+        "  --paused   start paused on that frame\n"
+        "  --loop     loop the scene being played (L switches it on and off)\n"
+        "  --help     show this text\n";
+    return usage.c_str();
 }

@@ -1,5 +1,7 @@
 #include "studio/StudioOverlay.h"
 
+#include "gl/ShaderError.h"
+#include "gl/ShaderObject.h"
 #include "studio/FrameTimeline.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@ namespace {
 using Color = OverlayCanvas::Color;
 
 constexpr Color panel{0, 0, 0, 200};
+constexpr Color opaquePanel{0, 0, 0, 255};
 constexpr Color errorHeading{255, 110, 100, 255};
 constexpr Color textColor{230, 230, 230, 255};
 constexpr Color dimText{170, 170, 170, 255};
@@ -44,37 +47,14 @@ void main()
 }
 )";
 
-GLuint compileStage(GLenum stage, const char* source)
+ShaderProgram buildOverlayProgram()
 {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled != GL_TRUE) {
-        glDeleteShader(shader);
-        throw std::runtime_error("the studio's overlay shader does not compile on this driver");
+    try {
+        return ShaderProgram({vertexSource, "the studio's overlay vertex shader"},
+                             {fragmentSource, "the studio's overlay fragment shader"});
+    } catch (const char* thrown) {
+        throw std::runtime_error(describeShaderError(thrown) + "; the studio cannot draw on this driver");
     }
-    return shader;
-}
-
-GLuint linkOverlayProgram()
-{
-    const GLuint vertex = compileStage(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = compileStage(GL_FRAGMENT_SHADER, fragmentSource);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        glDeleteProgram(program);
-        throw std::runtime_error("the studio's overlay shader does not link on this driver");
-    }
-    return program;
 }
 
 // The GL settings the overlay changes, put back when it is done.
@@ -133,12 +113,12 @@ private:
 
 }  // namespace
 
-StudioOverlay::StudioOverlay() : program(linkOverlayProgram())
+StudioOverlay::StudioOverlay() : program(buildOverlayProgram())
 {
     glGenTextures(1, &texture);
     glGenVertexArrays(1, &vertexArray);
-    heightLocation = glGetUniformLocation(program, "windowHeight");
-    timeline.layout(1280, 720);
+    heightLocation = glGetUniformLocation(program.name, "windowHeight");
+    timeline.layout(frameWidth, frameHeight);
 }
 
 StudioOverlay::~StudioOverlay()
@@ -147,13 +127,12 @@ StudioOverlay::~StudioOverlay()
         glDeleteVertexArrays(1, &vertexArray);
     if (texture != 0)
         glDeleteTextures(1, &texture);
-    if (program != 0)
-        glDeleteProgram(program);
 }
 
 bool StudioOverlay::shows(const OverlayContent& content) const
 {
-    return content.timelineShown || !content.errors.empty() || content.promptShown || !content.notice.empty();
+    return content.timelineShown || !content.errors.empty() || !content.songLines.empty() || content.promptShown ||
+           !content.notice.empty();
 }
 
 void StudioOverlay::draw(const OverlayContent& content, const TimelineMarks& marks)
@@ -174,7 +153,7 @@ void StudioOverlay::draw(const OverlayContent& content, const TimelineMarks& mar
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glUseProgram(program);
+    glUseProgram(program.name);
     glUniform1i(heightLocation, content.windowHeight);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -209,8 +188,8 @@ void StudioOverlay::paint(const OverlayContent& content, const TimelineMarks& ma
     picture.clear();
     if (content.timelineShown)
         paintTimeline(content, marks);
-    if (!content.errors.empty())
-        paintErrors(content.errors);
+    if (!content.errors.empty() || !content.songLines.empty())
+        paintErrors(content);
     if (content.promptShown)
         paintPrompt(content);
     if (!content.notice.empty())
@@ -231,7 +210,7 @@ void StudioOverlay::paintTimeline(const OverlayContent& content, const TimelineM
         const int x1 = s.xOf(last) + 1;
         picture.fillRect(x0, bandTop, x1 - x0 - 1, bandHeight, sceneColors[scene]);
         static const char* names[3] = {"1 metaballs", "2 Life", "3 torus"};
-        picture.drawText(text, x0 + 4, bandTop, names[scene], textColor, x1 - 2);
+        picture.drawText(x0 + 4, bandTop, names[scene], textColor, x1 - 2);
     }
     // Song rows: ticks under the bands, longer every fourth row.
     for (std::size_t row = 0; row < marks.rowFrames.size(); ++row) {
@@ -253,6 +232,9 @@ void StudioOverlay::paintTimeline(const OverlayContent& content, const TimelineM
         picture.fillRect(x0, s.top + 2, x1 - x0, s.bottom - s.top - 4, loopShade);
         picture.fillRect(x0, s.top + 2, 2, s.bottom - s.top - 4, loopEdge);
         picture.fillRect(x1 - 2, s.top + 2, 2, s.bottom - s.top - 4, loopEdge);
+        const std::string range = "loop " + std::to_string(content.loopFirst) + "-" + std::to_string(content.loopLast);
+        const int labelX = std::clamp(x0, 4, std::max(4, content.windowWidth - 4 - static_cast<int>(range.size()) * MonoFont::advance));
+        picture.drawText(labelX, s.bottom - MonoFont::lineHeight - 2, range, textColor);
     }
     const int x = s.xOf(content.frame);
     picture.fillRect(x - 1, s.top, 3, s.bottom - s.top, playhead);
@@ -262,42 +244,71 @@ void StudioOverlay::paintTimeline(const OverlayContent& content, const TimelineM
         std::snprintf(row, sizeof row, "%d", content.row);
     std::snprintf(label, sizeof label, "frame %d  %.2f s  row %s", content.frame,
                   static_cast<double>(microsecondsAtFrame(content.frame)) / 1e6, row);
-    const int labelWidth = static_cast<int>(std::string(label).size()) * text.advance;
+    const int labelWidth = static_cast<int>(std::string(label).size()) * MonoFont::advance;
     const int labelX = std::clamp(x + 6, 4, std::max(4, content.windowWidth - labelWidth - 4));
-    picture.drawText(text, labelX, bandTop + bandHeight + 10, label, textColor);
+    picture.drawText(labelX, bandTop + bandHeight + 10, label, textColor);
 }
 
-void StudioOverlay::paintErrors(const std::vector<std::string>& errors)
+void StudioOverlay::paintErrors(const OverlayContent& content)
 {
-    const int maxLines = std::max(1, (picture.height() / 2) / text.lineHeight - 2);
-    const int shown = std::min(static_cast<int>(errors.size()), maxLines);
-    const int height = (shown + 1) * text.lineHeight + 12;
-    picture.fillRect(0, 0, picture.width(), height, panel);
+    // Headings and lines, each line wrapped at the window's width; the panel is opaque, so that
+    // no bright picture shows through the text.
+    struct Line {
+        std::string text;
+        Color color;
+    };
+    std::vector<Line> lines;
+    const auto columns = static_cast<std::size_t>(std::max(8, (picture.width() - 16) / MonoFont::advance));
+    const auto add = [&](const std::string& text, Color color, const char* indent) {
+        std::string rest = text;
+        std::string prefix;
+        do {
+            const std::size_t room = columns - prefix.size();
+            lines.push_back({prefix + rest.substr(0, room), color});
+            rest = rest.size() > room ? rest.substr(room) : std::string();
+            prefix = indent;
+        } while (!rest.empty());
+    };
+    if (!content.errors.empty()) {
+        add(content.errorHeading, errorHeading, "");
+        for (const std::string& error : content.errors)
+            add(error, textColor, "    ");
+    }
+    if (!content.songLines.empty()) {
+        add(content.songHeading, errorHeading, "");
+        for (const std::string& line : content.songLines)
+            add(line, textColor, "    ");
+    }
+    const int maxLines = std::max(2, (picture.height() / 2) / MonoFont::lineHeight);
+    const bool cut = static_cast<int>(lines.size()) > maxLines;
+    if (cut) {
+        lines.resize(static_cast<std::size_t>(maxLines - 1));
+        lines.push_back({"... and more in the terminal", dimText});
+    }
+    const int height = static_cast<int>(lines.size()) * MonoFont::lineHeight + 12;
+    picture.fillRect(0, 0, picture.width(), height, opaquePanel);
     int y = 6;
-    picture.drawText(text, 8, y, "Does not build - the last good picture stays:", errorHeading, picture.width() - 8);
-    for (int line = 0; line < shown; ++line) {
-        y += text.lineHeight;
-        const bool cut = line == shown - 1 && shown < static_cast<int>(errors.size());
-        picture.drawText(text, 8, y, cut ? "... and more in the terminal" : errors[static_cast<std::size_t>(line)],
-                         cut ? dimText : textColor, picture.width() - 8);
+    for (const Line& line : lines) {
+        picture.drawText(8, y, line.text, line.color, picture.width() - 8);
+        y += MonoFont::lineHeight;
     }
 }
 
 void StudioOverlay::paintPrompt(const OverlayContent& content)
 {
     const std::string line = "Go to frame or time (1234, 20.5s, 0:20.5): " + content.prompt + "_";
-    const int width = static_cast<int>(line.size()) * text.advance + 24;
+    const int width = static_cast<int>(line.size()) * MonoFont::advance + 24;
     const int x = std::max(0, (picture.width() - width) / 2);
-    const int y = picture.height() / 2 - text.lineHeight;
-    picture.fillRect(x, y, width, 2 * text.lineHeight, panel);
-    picture.drawText(text, x + 12, y + text.lineHeight / 2, line, textColor);
+    const int y = picture.height() / 2 - MonoFont::lineHeight;
+    picture.fillRect(x, y, width, 2 * MonoFont::lineHeight, panel);
+    picture.drawText(x + 12, y + MonoFont::lineHeight / 2, line, textColor);
 }
 
 void StudioOverlay::paintNotice(const std::string& notice)
 {
-    const int width = static_cast<int>(notice.size()) * text.advance + 16;
+    const int width = static_cast<int>(notice.size()) * MonoFont::advance + 16;
     const int x = std::max(0, picture.width() - width - 8);
-    const int y = picture.height() / 2 + 2 * text.lineHeight;
-    picture.fillRect(x, y, width, text.lineHeight + 8, panel);
-    picture.drawText(text, x + 8, y + 4, notice, textColor);
+    const int y = picture.height() / 2 + 2 * MonoFont::lineHeight;
+    picture.fillRect(x, y, width, MonoFont::lineHeight + 8, panel);
+    picture.drawText(x + 8, y + 4, notice, textColor);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gl/ShaderProgram.h"
+#include "show/ShowNumbers.h"
 #include "studio/MonoFont.h"
 #include "studio/OverlayCanvas.h"
 #include "studio/TimelineStrip.h"
@@ -11,8 +13,8 @@
 
 // What the studio shows over the picture.
 struct OverlayContent {
-    int windowWidth = 1280;
-    int windowHeight = 720;
+    int windowWidth = frameWidth;
+    int windowHeight = frameHeight;
 
     bool timelineShown = false;
     int frame = 0;
@@ -25,6 +27,11 @@ struct OverlayContent {
     // Why the picture is not what the files say: FILE:LINE lines of the files that do not build
     // (the last good picture stays behind them).
     std::vector<std::string> errors;
+    std::string errorHeading = "Does not build - the last good picture stays:";
+    // What is wrong with the song (why none can be made, or the reader's warnings), under its
+    // own heading.
+    std::vector<std::string> songLines;
+    std::string songHeading;
     // The frame or time being typed after G; shown while typing.
     bool promptShown = false;
     std::string prompt;
@@ -36,7 +43,7 @@ struct OverlayContent {
 
 // Draws the overlay content over the window's picture, in window pixels, after the frame has been
 // presented (so it is never part of an exported or compared frame). The content is painted
-// into a canvas on the CPU (text with FreeType) and drawn as one blended texture; nothing is
+// into a canvas on the CPU (text in the studio's own bitmap font) and drawn as one blended texture; nothing is
 // painted or uploaded while the content stays the same. Leaves the GL state as it found it.
 class StudioOverlay {
 public:
@@ -48,21 +55,19 @@ public:
     // Draws `content` into the window's framebuffer; `marks` belong to content.marksVersion.
     void draw(const OverlayContent& content, const TimelineMarks& marks);
 
-    // Where the strip is for the window size of the last draw (or 1280 x 720).
+    // Where the strip is for the window size of the last draw (or the frame's size).
     const TimelineStrip& strip() const { return timeline; }
     const OverlayCanvas& canvas() const { return picture; }
-    const MonoFont& font() const { return text; }
     bool shows(const OverlayContent& content) const;
 
 private:
     void paint(const OverlayContent& content, const TimelineMarks& marks);
     void paintTimeline(const OverlayContent& content, const TimelineMarks& marks);
-    void paintErrors(const std::vector<std::string>& errors);
+    void paintErrors(const OverlayContent& content);
     void paintPrompt(const OverlayContent& content);
     void paintNotice(const std::string& notice);
     void upload();
 
-    MonoFont text{14};
     OverlayCanvas picture;
     TimelineStrip timeline;
     OverlayContent painted;
@@ -70,7 +75,7 @@ private:
     int textureWidth = 0;
     int textureHeight = 0;
     GLuint texture = 0;
-    GLuint program = 0;
+    ShaderProgram program;
     GLuint vertexArray = 0;
     GLint heightLocation = -1;
 };

@@ -12,11 +12,13 @@ struct StudioStatus {
     bool paused = false;
     bool looping = false;
     std::vector<std::string> failingFiles;  // shaders that do not build, a song that cannot be made
+    int songWarnings = 0;  // the reader's complaints about the song that plays
 };
 
 // "Morvanta studio | frame 1234 | 24.68 s | scene clock 30.850 | row 26 of 48 | scene 2 Life |
-// 50 fps | paused | loop | FAILING src/FS_Life.glsl"; the last three parts only when they apply.
+// 50 fps | paused | loop | song: 2 warnings | FAILING src/FS_Life.glsl"; the last four parts only
+// when they apply.
 // The time is where the frame is heard in the music; the scene clock is what the shaders see (20
 // units a scene). Rows count from 0, as the song file's comments and the sync table do; past the
-// end of the song the row is "-".
+// end of the song the row is "-" (the last frame keeps the last row). Paused, no frame rate.
 std::string studioTitle(const StudioStatus& status);

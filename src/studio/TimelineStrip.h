@@ -1,5 +1,7 @@
 #pragma once
 
+#include "show/ShowNumbers.h"
+
 #include <string>
 #include <vector>
 
@@ -38,7 +40,7 @@ public:
     int xOf(int frame) const;
 
     int left = margin;
-    int right = 1280 - margin;  // exclusive
-    int top = 720 - height;
-    int bottom = 720;
+    int right = frameWidth - margin;  // exclusive
+    int top = frameHeight - height;
+    int bottom = frameHeight;
 };

@@ -6,10 +6,13 @@
 
 namespace {
 
-// The start of the scene before the one `frame` is in; in the first scene, frame 0.
+// The start of the scene `frame` is in; at that start, the start of the scene before (frame 0 in
+// the first scene), as [ goes to a row's start first.
 int previousSceneStart(int frame)
 {
     const Scene scene = sceneOfFrame(frame);
+    if (frame > sceneFirstFrame(scene))
+        return sceneFirstFrame(scene);
     return scene == Scene::Metaballs ? 0 : sceneFirstFrame(static_cast<Scene>(static_cast<int>(scene) - 1));
 }
 
@@ -124,7 +127,7 @@ int Transport::update()
         return current;
     const int reached = clock.frame();
     const Range looped = loopRange();
-    if (loop && current <= looped.last && reached > looped.last) {
+    if (loop && reached > looped.last) {
         seek(looped.first);
     } else if (reached > lastFrame) {
         current = lastFrame;
@@ -137,20 +140,25 @@ int Transport::update()
 
 void Transport::setLoopIn()
 {
-    setLoopRange(current, range ? range->last : sceneLastFrame(sceneOfFrame(current)));
+    setRange(current, range ? std::max(range->last, current) : sceneLastFrame(sceneOfFrame(current)));
 }
 
 void Transport::setLoopOut()
 {
-    setLoopRange(range ? range->first : sceneFirstFrame(sceneOfFrame(current)), current);
+    setRange(range ? std::min(range->first, current) : sceneFirstFrame(sceneOfFrame(current)), current);
 }
 
 void Transport::setLoopRange(int first, int last)
 {
+    setRange(first, last);
+    loop = true;
+}
+
+void Transport::setRange(int first, int last)
+{
     first = clampToShow(first);
     last = clampToShow(last);
     range = Range{std::min(first, last), std::max(first, last)};
-    loop = true;
 }
 
 void Transport::clearLoopRange()

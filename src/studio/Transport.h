@@ -14,7 +14,7 @@
 //   plays from the start.
 // - Looping replays a range: the loop range when one is set (in and out points), else the scene
 //   of the current frame (a seek into another scene loops that one). Once the clock passes the
-//   range's last frame, play goes on from its first frame.
+//   range's last frame (wherever it started), play goes on from its first frame.
 class Transport {
 public:
     Transport(MasterClock& clock, int startFrame, bool startPaused, bool looping);
@@ -32,8 +32,9 @@ public:
     // While playing, follows the clock; returns the frame to show now.
     int update();
 
-    // Set the loop range's first or last frame at the current frame and switch looping on. A
-    // range needs both ends; the end not set yet is the current scene's.
+    // Set the loop range's first or last frame at the current frame; looping stays as it was (L
+    // switches it). A range needs both ends; the end not set yet is the current scene's, and an
+    // end set beyond the other one takes it along.
     void setLoopIn();
     void setLoopOut();
     // Sets the whole range (ends in any order) and switches looping on.
@@ -55,6 +56,8 @@ public:
     bool looping() const { return loop; }
 
 private:
+    void setRange(int first, int last);
+
     MasterClock& clock;
     int current;
     bool loop;

@@ -213,4 +213,55 @@ TEST_F(ShaderFileTest, DestroyingReleasesTheGlObjects)
     EXPECT_FALSE(glIsShader(shaderName));
 }
 
+using ShaderTextTest = ShaderFileTest;
+
+// Text held by the program builds and fails as a file does, its name standing for the file.
+TEST_F(ShaderTextTest, TextBuildsAndFailsAsAFileDoes)
+{
+    ShaderProgram program(ShaderSource{passThroughVertex, "pass-through"}, ShaderSource{solidFragment, "solid"});
+    EXPECT_NE(glGetUniformLocation(program.name, "colour"), -1);
+
+    const ShaderSource broken{"#version 330 core\nvoid main() { undeclared = 1.0; }\n", "the broken text"};
+    testing::internal::CaptureStderr();
+    const char* thrown = nullptr;
+    try {
+        ShaderProgram failing(ShaderSource{passThroughVertex, "pass-through"}, broken);
+        ADD_FAILURE() << "no error";
+    } catch (const char* text) {
+        thrown = text;
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_NE(std::string(thrown).find("undeclared"), std::string::npos) << thrown;
+    EXPECT_EQ(printed, thrown);
+    EXPECT_EQ(describeShaderError(thrown), "Shader compilation failed: the broken text (compiler log above)");
+    EXPECT_EQ(lastShaderFailurePath(), "the broken text");
+}
+
+TEST_F(ShaderTextTest, QuietLogsKeepFailuresOffStandardErrorUntilTheyGo)
+{
+    const ShaderSource broken{"#version 330 core\nvoid main() { oops }\n", "oops"};
+    const auto fails = [&] {
+        try {
+            ShaderObject shader(broken, GL_FRAGMENT_SHADER);
+        } catch (const char*) {
+            return true;
+        }
+        return false;
+    };
+    testing::internal::CaptureStderr();
+    {
+        const QuietShaderLogs outer;
+        {
+            const QuietShaderLogs inner;
+            EXPECT_TRUE(fails());
+        }
+        EXPECT_TRUE(fails()) << "still quiet: the outer one lives";
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(fails());
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "") << "printed again";
+}
+
 }  // namespace

@@ -48,7 +48,6 @@ const std::vector<FoundLibrary> foundLibraries = {
     {"OpenAL", "OPENAL_INCLUDE_DIR", "al.h"},
     {"X11", "X11_X11_INCLUDE_PATH", "X11/Xlib.h"},
     {"X11", "X11_Xfixes_INCLUDE_PATH", "X11/extensions/Xfixes.h"},  // the app tests link Xfixes
-    {"Freetype", "FREETYPE_INCLUDE_DIR_ft2build", "ft2build.h"},
     {"benchmark", "benchmark_DIR", "benchmarkConfig.cmake"},
     {"GTest", "GTest_DIR", "GTestConfig.cmake"},
 };

@@ -3,10 +3,17 @@
 #include "app/FramePresenter.h"
 #include "capture/FrameReader.h"
 #include "studio/FrameTimeline.h"
+#include "support/WaveRecording.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <filesystem>
 #include <thread>
 
@@ -35,11 +42,11 @@ long differingFromScaledFrame(const Picture& shown, const Picture& frame, int wi
         for (int x = 0; x < area.width; ++x) {
             // The scaling takes the nearest pixel counting rows from the bottom, as GL does;
             // both pictures here are upright, row 0 at the top.
-            const int sourceX = (2 * x + 1) * 1280 / (2 * area.width);
-            const int sourceY = 719 - (2 * (area.height - 1 - y) + 1) * 720 / (2 * area.height);
+            const int sourceX = (2 * x + 1) * frameWidth / (2 * area.width);
+            const int sourceY = frameHeight - 1 - (2 * (area.height - 1 - y) + 1) * frameHeight / (2 * area.height);
             const std::size_t windowRow = static_cast<std::size_t>(height - area.y - area.height + y);
             const std::uint8_t* got = &shown[(windowRow * width + area.x + x) * 4];
-            const std::uint8_t* want = &frame[(static_cast<std::size_t>(sourceY) * 1280 + sourceX) * 4];
+            const std::uint8_t* want = &frame[(static_cast<std::size_t>(sourceY) * frameWidth + sourceX) * 4];
             differing += std::equal(got, got + 3, want) ? 0 : 1;
         }
     }
@@ -52,7 +59,7 @@ TEST_F(StudioFaultsTest, AResizedWindowShowsTheWholeFrameScaled)
 {
     Studio studio(pausedAt(1200));
     studio.drawCurrentFrame();
-    const Picture frame = FrameReader(1280, 720).readUpright();
+    const Picture frame = FrameReader(frameWidth, frameHeight).readUpright();
     for (const auto& [width, height] : {std::pair{800, 450}, std::pair{1200, 700}}) {
         studio.windowHandle().setSize({static_cast<unsigned>(width), static_cast<unsigned>(height)});
         for (int turn = 0; turn < 30 && studio.windowHandle().getSize() != sf::Vector2u(width, height); ++turn)
@@ -132,8 +139,8 @@ TEST_F(StudioFaultsTest, StartsWithABrokenShaderAndShowsItFixedLive)
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(contains(studio->title(), "FAILING")) << studio->title();
     studio->drawCurrentFrame();
-    const Picture picture = FrameReader(1280, 720).readUpright();
-    const std::size_t middle = (360 * 1280 + 640) * 4;
+    const Picture picture = FrameReader(frameWidth, frameHeight).readUpright();
+    const std::size_t middle = (static_cast<std::size_t>(frameHeight / 2) * frameWidth + frameWidth / 2) * 4;
     EXPECT_EQ(Picture(picture.begin() + middle, picture.begin() + middle + 4), (Picture{255, 0, 255, 255}));
 }
 
@@ -182,8 +189,208 @@ TEST_F(StudioFaultsTest, ASongReloadWhilePlayingDoesNotJumpBack)
     const std::string line = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(contains(line, "the song was read and rendered again")) << line;
     EXPECT_GT(reached, microsecondsAtFrame(1000));
-    EXPECT_GE(studio.soundtrack().lastStart(), reached);
+    EXPECT_GE(studio.soundtrack().playedMicroseconds(), reached);
+    EXPECT_TRUE(studio.soundtrack().playing());
     EXPECT_FALSE(studio.paused());
+}
+
+// The show's position survives any song edit: a song emptied, one too short for the frame
+// playing (silence, the pictures going on), a pattern file missing from the start; and goes on
+// there once the song is back.
+TEST_F(StudioFaultsTest, TheShowKeepsItsPlaceThroughBrokenAndShortSongs)
+{
+    std::string thirtyRows;
+    {
+        std::istringstream lines(original("res/korvane.sng"));
+        int rows = 0;
+        for (std::string line; std::getline(lines, line) && rows < 30;) {
+            thirtyRows += line + "\n";
+            rows += !line.empty() && line[0] != '/' ? 1 : 0;
+        }
+    }
+    const struct {
+        const char* what;
+        int frame;
+        const char* file;
+        std::string text;  // what the file holds meanwhile; none: the file is missing from the start
+        bool missingAtStart;
+    } cases[] = {
+        {"an emptied song", 1000, "res/korvane.sng", "", false},
+        {"a song of 30 rows", 1900, "res/korvane.sng", thirtyRows, false},
+        {"a pattern file missing at start", 321, "res/korvane.pat", "", true},
+    };
+    for (const auto& c : cases) {
+        const std::string kept = original(c.file);
+        if (c.missingAtStart)
+            fs::remove(files.path / c.file);
+        StudioOptions options;
+        options.startFrame = c.frame;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        {
+            Studio studio(options, testClock());
+            if (!c.missingAtStart) {
+                write(c.file, c.text);
+                studio.reloadChangedFiles();
+            }
+            // The stream runs out of song.
+            const auto start = std::chrono::steady_clock::now();
+            while (studio.soundtrack().playing() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+                studio.runOnce();
+            studio.runOnce();
+            EXPECT_GE(studio.frame(), c.frame) << c.what;
+            write(c.file, kept);
+            studio.reloadChangedFiles();
+            studio.runOnce();
+            EXPECT_GE(studio.frame(), c.frame) << c.what << ", once the song is back";
+            EXPECT_LT(studio.frame(), c.frame + 5 * framesPerSecond) << c.what << ", once the song is back";
+            EXPECT_FALSE(studio.paused()) << c.what;
+            if (studio.soundtrack().hasStream()) {
+                EXPECT_TRUE(studio.soundtrack().playing()) << c.what;
+                EXPECT_GE(studio.soundtrack().playedMicroseconds(), microsecondsAtFrame(c.frame)) << c.what;
+            }
+        }
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+    }
+}
+
+// Pattern saves while the music plays, the music unchanged (a comment added each time): OpenAL's
+// wave backend records the song from the start frame on sample for sample, every seam included,
+// and nothing after it but silence; with another thread keeping a core busy too.
+TEST_F(StudioFaultsTest, SongSavesWhilePlayingLeaveNoSeamInTheRecording)
+{
+    constexpr int startFrame = 300;
+    const fs::path recording = files.path / "played.wav";
+    std::ofstream(files.path / "openal.conf") << waveBackendConfiguration(recording);
+    // Read when the first stream opens the device; the suite's null backend would override it.
+    ::setenv("ALSOFT_CONF", (files.path / "openal.conf").c_str(), 1);
+    ::unsetenv("ALSOFT_DRIVERS");
+    const std::vector<std::int16_t>& whole = demoSoundtrack();
+    const std::vector<std::int16_t> fromStart(whole.begin() + startFrame * samplesPerFrame, whole.end());
+
+    for (const bool busyNeighbour : {false, true}) {
+        std::atomic<bool> done{false};
+        std::thread neighbour;
+        if (busyNeighbour)
+            neighbour = std::thread([&] {
+                volatile std::uint64_t spins = 0;
+                while (!done.load(std::memory_order_relaxed))
+                    spins = spins + 1;
+            });
+        const auto playFor = [](Studio& studio, std::chrono::milliseconds time) {
+            const auto until = std::chrono::steady_clock::now() + time;
+            while (std::chrono::steady_clock::now() < until)
+                studio.runOnce();
+        };
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        {
+            StudioOptions options;
+            options.startFrame = startFrame;
+            Studio studio(options);
+            if (!studio.soundtrack().hasStream()) {
+                done = true;
+                if (neighbour.joinable())
+                    neighbour.join();
+                testing::internal::GetCapturedStdout();
+                testing::internal::GetCapturedStderr();
+                GTEST_SKIP() << "no sound device";
+            }
+            std::string patterns = original("res/korvane.pat");
+            for (int save = 0; save < 4; ++save) {
+                playFor(studio, std::chrono::milliseconds(700));
+                patterns += "/ saved again while playing\n";
+                write("res/korvane.pat", patterns);
+                studio.reloadChangedFiles();
+            }
+            playFor(studio, std::chrono::milliseconds(1000));
+        }  // the device closes with the studio's stream
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        done = true;
+        if (neighbour.joinable())
+            neighbour.join();
+        const WaveRecording wave = readWave(recording);
+        ASSERT_TRUE(wave.complete) << wave.problem;
+        const SoundtrackComparison heard = compareWithSong(wave.samples, fromStart);
+        const std::string run = busyNeighbour ? "beside a busy thread" : "on a quiet machine";
+        EXPECT_GE(heard.matching, static_cast<std::size_t>(3 * samplesPerSecond)) << run;
+        EXPECT_TRUE(heard.silentAfterMatch) << run << ": the recording departs from the song "
+                                            << heard.matching << " samples after frame " << startFrame;
+    }
+}
+
+// The reader's complaints about a song that still plays reach the window and the title, not only
+// the terminal: here a row asks for a pattern that does not exist.
+TEST_F(StudioFaultsTest, SongWarningsAreShownInTheWindowAndTheTitle)
+{
+    Studio studio(pausedAt(500), testClock());
+    EXPECT_TRUE(studio.overlayContent().songLines.empty());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    write("res/korvane.sng", original("res/korvane.sng") + "999 0 0 0 0 0 0 0\n");
+    studio.reloadChangedFiles();
+    testing::internal::GetCapturedStdout();
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    const OverlayContent shown = studio.overlayContent();
+    ASSERT_FALSE(shown.songLines.empty()) << terminal;
+    EXPECT_TRUE(contains(terminal, shown.songLines[0])) << terminal;
+    EXPECT_EQ(shown.songHeading, "Song warnings - it plays as written:");
+    EXPECT_TRUE(shown.errors.empty());
+    EXPECT_TRUE(contains(studio.title(), "| song: " + std::to_string(shown.songLines.size()) + " warning"))
+        << studio.title();
+    EXPECT_FALSE(contains(studio.title(), "FAILING")) << studio.title();
+}
+
+// What the window says about what fails is true: the song's own heading, whether anything plays,
+// the file that is missing, both files of a pair that are missing, the stand-in that is drawn.
+TEST_F(StudioFaultsTest, TheWindowSaysWhatFailsAndWhatIsShownInstead)
+{
+    fs::remove(files.path / "res/korvane.pat");
+    fs::remove(files.path / "src/VS_Pixelizer.glsl");
+    fs::remove(files.path / "src/FS_Pixelizer.glsl");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    std::optional<Studio> studio;
+    studio.emplace(pausedAt(700), testClock());
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    OverlayContent shown = studio->overlayContent();
+    EXPECT_EQ(shown.songHeading, "No song can be made - the studio is silent until one can:");
+    EXPECT_EQ(shown.songLines, std::vector<std::string>{"res/korvane.pat is missing"});
+    EXPECT_TRUE(contains(studio->title(), "FAILING src/VS_Pixelizer.glsl src/FS_Pixelizer.glsl res/korvane.pat"))
+        << studio->title();
+    EXPECT_FALSE(contains(studio->title(), "res/korvane.sng")) << studio->title();
+    EXPECT_EQ(shown.errorHeading, "Does not build - drawn dark red until it does:");
+    const auto names = [&](const std::string& file) {
+        return std::any_of(shown.errors.begin(), shown.errors.end(),
+                           [&](const std::string& line) { return contains(line, file); });
+    };
+    EXPECT_TRUE(names("src/VS_Pixelizer.glsl"));
+    EXPECT_TRUE(names("src/FS_Pixelizer.glsl"));
+
+    // Once there has been a song and a picture, a failure keeps them.
+    fs::copy_file(fs::path(demoSourceDir()) / "res/korvane.pat", files.path / "res/korvane.pat");
+    fs::copy_file(fs::path(demoSourceDir()) / "src/VS_Pixelizer.glsl", files.path / "src/VS_Pixelizer.glsl");
+    fs::copy_file(fs::path(demoSourceDir()) / "src/FS_Pixelizer.glsl", files.path / "src/FS_Pixelizer.glsl");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    studio->reloadChangedFiles();
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(contains(studio->title(), "FAILING")) << studio->title();
+    write("src/FS_Pixelizer.glsl", "#version 330 core\nvoid main() { broken }\n");
+    fs::remove(files.path / "res/korvane.sng");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    studio->execute(StudioCommand::ReloadAll);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    shown = studio->overlayContent();
+    EXPECT_EQ(shown.errorHeading, "Does not build - the last good picture stays:");
+    EXPECT_EQ(shown.songHeading, "No song can be made - the last song plays on:");
+    EXPECT_EQ(shown.songLines, std::vector<std::string>{"res/korvane.sng is missing"});
 }
 
 TEST_F(StudioFaultsTest, TheTitleCountsRowsFromZeroAndGivesTheTime)

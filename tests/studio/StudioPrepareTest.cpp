@@ -16,7 +16,7 @@ TEST_F(StudioPrepareTest, IdleTimeMakesSnapshotsAndSeeksStayExact)
     {
         Studio studio(pausedAt(2400), testClock());
         studio.drawCurrentFrame();
-        cold = FrameReader(1280, 720).readUpright();
+        cold = FrameReader(frameWidth, frameHeight).readUpright();
     }
     Studio studio(pausedAt(300), testClock());
     for (int turn = 0; turn < 200; ++turn)
@@ -25,15 +25,15 @@ TEST_F(StudioPrepareTest, IdleTimeMakesSnapshotsAndSeeksStayExact)
     studio.seek(2400);
     studio.drawCurrentFrame();
     EXPECT_LT(studio.framePlayer().replayedSteps() - before, FramePlayer::snapshotInterval);
-    EXPECT_EQ(FrameReader(1280, 720).readUpright(), cold);
+    EXPECT_EQ(FrameReader(frameWidth, frameHeight).readUpright(), cold);
     studio.seek(300);  // and back into scene 1, whose state the preparation disturbed
     studio.runOnce();
     studio.seek(1234);
     studio.drawCurrentFrame();
-    const std::vector<std::uint8_t> warm = FrameReader(1280, 720).readUpright();
+    const std::vector<std::uint8_t> warm = FrameReader(frameWidth, frameHeight).readUpright();
     Studio fresh(pausedAt(1234), testClock());
     fresh.drawCurrentFrame();
-    EXPECT_EQ(FrameReader(1280, 720).readUpright(), warm);
+    EXPECT_EQ(FrameReader(frameWidth, frameHeight).readUpright(), warm);
 }
 
 }  // namespace

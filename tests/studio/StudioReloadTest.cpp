@@ -57,7 +57,7 @@ protected:
     // is seen however soon it follows the previous one.
     void edit(const std::string& path, const std::string& text) { write(path, text); }
 
-    FrameReader reader{1280, 720};
+    FrameReader reader{frameWidth, frameHeight};
 };
 
 TEST_F(StudioReloadTest, ABrokenShaderKeepsTheLastGoodPictureAndAFixBringsTheNewOne)
@@ -83,7 +83,7 @@ TEST_F(StudioReloadTest, ABrokenShaderKeepsTheLastGoodPictureAndAFixBringsTheNew
     EXPECT_NE(success.find("rebuilt the pixelizer program"), std::string::npos) << success;
     EXPECT_EQ(studio.title().find("FAILING"), std::string::npos) << studio.title();
     const Picture after = picture(studio);
-    const std::size_t middle = (360 * 1280 + 640) * 4;
+    const std::size_t middle = (static_cast<std::size_t>(frameHeight / 2) * frameWidth + frameWidth / 2) * 4;
     EXPECT_EQ(Picture(after.begin() + middle, after.begin() + middle + 4), (Picture{255, 0, 255, 255}));
 }
 
@@ -100,7 +100,7 @@ TEST_F(StudioReloadTest, APixelizerEditShowsInTheWholeFirstFrame)
     const Picture shown = picture(studio);
     const Picture magenta{255, 0, 255, 255};
     EXPECT_EQ(Picture(shown.begin(), shown.begin() + 4), magenta) << "top left corner";
-    const std::size_t middle = (360 * 1280 + 640) * 4;
+    const std::size_t middle = (static_cast<std::size_t>(frameHeight / 2) * frameWidth + frameWidth / 2) * 4;
     EXPECT_EQ(Picture(shown.begin() + middle, shown.begin() + middle + 4), magenta) << "centre";
 }
 
@@ -126,6 +126,51 @@ TEST_F(StudioReloadTest, AMetaballsEditDropsTheAutomatonsSavedGenerations)
     }
     Studio fresh(pausedAt(1200));
     EXPECT_EQ(picture(fresh), edited);
+}
+
+// After an edit that drops the saved generations, new ones are saved as the automaton is
+// replayed and in idle time: seeks back find one near instead of replaying from the seed. The
+// pictures would be right either way; the count of replayed steps shows the difference.
+TEST_F(StudioReloadTest, GenerationsAreSavedAgainAfterAnEditThatDropsThem)
+{
+    const std::string original = readFile(files.path / "src/FS_Life.glsl");
+    const std::string rule = "const uint NOISE_BIRTHS = 45u;";
+    const std::size_t at = original.find(rule);
+    ASSERT_NE(at, std::string::npos) << "the Life shader's rare-birth constant moved";
+    std::string edited = original;
+    edited.replace(at, rule.size(), "const uint NOISE_BIRTHS = 400u;");
+    const std::vector<int> seeksBack = {1000, 1900, 1300, 2200, 1650};
+    const long mostPerSeek = FramePlayer::snapshotInterval - 1;
+
+    Studio studio(pausedAt(1200), testClock());
+    picture(studio);
+    testing::internal::CaptureStdout();
+    edit("src/FS_Life.glsl", edited);
+    studio.reloadChangedFiles();
+    testing::internal::GetCapturedStdout();
+    // Replayed once up to the end, saving on the way.
+    studio.seek(lastFrame);
+    picture(studio);
+    long before = studio.framePlayer().replayedSteps();
+    for (int frame : seeksBack) {
+        studio.seek(frame);
+        picture(studio);
+    }
+    EXPECT_LE(studio.framePlayer().replayedSteps() - before, static_cast<long>(seeksBack.size()) * mostPerSeek);
+
+    // Again, now made in idle time: paused, each turn of the loop saves one more generation.
+    testing::internal::CaptureStdout();
+    edit("src/FS_Life.glsl", original);
+    studio.reloadChangedFiles();
+    testing::internal::GetCapturedStdout();
+    for (int turn = 0; turn < 2 * lastFrame / FramePlayer::snapshotInterval; ++turn)
+        studio.runOnce();
+    before = studio.framePlayer().replayedSteps();
+    for (int frame : seeksBack) {
+        studio.seek(frame);
+        picture(studio);
+    }
+    EXPECT_LE(studio.framePlayer().replayedSteps() - before, static_cast<long>(seeksBack.size()) * mostPerSeek);
 }
 
 // Rows from the one playing at frame 1000 on are replaced by rows asking for a pattern that

@@ -63,7 +63,7 @@ TEST_F(StudioSeekTest, EverySeekShowsThePictureOfACapturePlayedFromFrameZero)
     options.startFrame = 2000;  // started cold, straight into scene 3
     options.paused = true;
     Studio studio(options);
-    FrameReader reader(1280, 720);
+    FrameReader reader(frameWidth, frameHeight);
 
     studio.drawCurrentFrame();
     EXPECT_EQ(differingBytes(reader.readUpright(), references.at(2000)), 0u) << "start frame 2000";

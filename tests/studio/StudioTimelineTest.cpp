@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -18,7 +20,7 @@ using Picture = std::vector<std::uint8_t>;
 
 TEST(TimelineStripTest, MapsTheWholeShowOntoTheStrip)
 {
-    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{800, 450}, std::pair{3000, 200}}) {
+    for (const auto& [width, height] : {std::pair{frameWidth, frameHeight}, std::pair{800, 450}, std::pair{3000, 200}}) {
         TimelineStrip strip;
         strip.layout(width, height);
         EXPECT_EQ(strip.frameAt(strip.left), 0);
@@ -32,6 +34,20 @@ TEST(TimelineStripTest, MapsTheWholeShowOntoTheStrip)
         }
         EXPECT_TRUE(strip.contains(width / 2, height - 1));
         EXPECT_FALSE(strip.contains(width / 2, height - TimelineStrip::height - 1));
+    }
+}
+
+// A click picks the frame nearest to the column's place on the strip, not the one before it.
+TEST(TimelineStripTest, AColumnGivesTheNearestFrame)
+{
+    for (const auto& [width, height] : {std::pair{frameWidth, frameHeight}, std::pair{800, 450}, std::pair{3000, 200}}) {
+        TimelineStrip strip;
+        strip.layout(width, height);
+        const double framesPerColumn = static_cast<double>(lastFrame) / (strip.right - strip.left - 1);
+        for (int x = strip.left; x < strip.right; ++x) {
+            const double exact = (x - strip.left) * framesPerColumn;
+            ASSERT_LE(std::abs(strip.frameAt(x) - exact), 0.5 + 1e-9) << "column " << x << " of " << width;
+        }
     }
 }
 
@@ -146,8 +162,11 @@ TEST_F(StudioTimelineTest, LoopInAndOutPointsLoopAnyRange)
 {
     Studio studio(pausedAt(1000), testClock());
     studio.execute(StudioCommand::SetLoopIn);
+    EXPECT_FALSE(studio.looping()) << "I only marks the range: L loops it";
     studio.seek(1100);
     studio.execute(StudioCommand::SetLoopOut);
+    EXPECT_FALSE(studio.looping());
+    studio.execute(StudioCommand::ToggleLoop);
     EXPECT_TRUE(studio.looping());
     EXPECT_EQ(studio.loopRange(), (Transport::Range{1000, 1100}));
     studio.execute(StudioCommand::ToggleLoop);
@@ -176,7 +195,7 @@ TEST_F(StudioTimelineTest, ExportSavesTheFramesPictureWithoutTheOverlay)
     Studio studio(pausedAt(1700), testClock());
     studio.execute(StudioCommand::ToggleTimeline);
     studio.drawCurrentFrame();
-    const Picture frame = FrameReader(1280, 720).readUpright();
+    const Picture frame = FrameReader(frameWidth, frameHeight).readUpright();
     testing::internal::CaptureStdout();
     const std::string path = studio.exportFrame(files.path.string());
     const std::string line = testing::internal::GetCapturedStdout();
@@ -184,8 +203,83 @@ TEST_F(StudioTimelineTest, ExportSavesTheFramesPictureWithoutTheOverlay)
     EXPECT_NE(line.find("Saved frame 1700 as "), std::string::npos) << line;
     sf::Image saved;
     ASSERT_TRUE(saved.loadFromFile(path));
-    ASSERT_EQ(saved.getSize(), sf::Vector2u(1280, 720));
+    ASSERT_EQ(saved.getSize(), sf::Vector2u(frameWidth, frameHeight));
     EXPECT_TRUE(std::equal(frame.begin(), frame.end(), saved.getPixelsPtr()));
+}
+
+// The export draws the frame it names: here the window last showed another frame, with the
+// strip over it.
+TEST_F(StudioTimelineTest, ExportDrawsTheCurrentFrameWhateverTheWindowLastShowed)
+{
+    Studio studio(pausedAt(2100), testClock());
+    studio.drawCurrentFrame();
+    const Picture frame = FrameReader(frameWidth, frameHeight).readUpright();
+    studio.execute(StudioCommand::ToggleTimeline);
+    studio.seek(1000);
+    studio.composeCurrentFrame();
+    studio.seek(2100);
+    testing::internal::CaptureStdout();
+    const std::string path = studio.exportFrame(files.path.string());
+    testing::internal::GetCapturedStdout();
+    sf::Image saved;
+    ASSERT_TRUE(saved.loadFromFile(path));
+    ASSERT_EQ(saved.getSize(), sf::Vector2u(frameWidth, frameHeight));
+    EXPECT_TRUE(std::equal(frame.begin(), frame.end(), saved.getPixelsPtr()));
+}
+
+// A second export of a frame keeps the first picture; one taken while a shader fails says that
+// the picture is not what the files say.
+TEST_F(StudioTimelineTest, ExportsKeepEarlierPicturesAndSayWhenShadersFail)
+{
+    Studio studio(pausedAt(700), testClock());
+    testing::internal::CaptureStdout();
+    const std::string first = studio.exportFrame(files.path.string());
+    const std::string second = studio.exportFrame(files.path.string());
+    const std::string quiet = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(first, (files.path / "frame-0700.png").string());
+    EXPECT_EQ(second, (files.path / "frame-0700-2.png").string());
+    EXPECT_TRUE(std::filesystem::exists(first));
+    EXPECT_EQ(quiet.find("failing"), std::string::npos) << quiet;
+
+    write("src/FS_Pixelizer.glsl", "#version 330 core\nvoid main() { broken }\n");
+    testing::internal::CaptureStderr();
+    studio.reloadChangedFiles();
+    testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStdout();
+    const std::string third = studio.exportFrame(files.path.string());
+    const std::string line = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(third, (files.path / "frame-0700-3.png").string());
+    EXPECT_NE(line.find("shaders failing"), std::string::npos) << line;
+    EXPECT_NE(studio.overlayContent().notice.find("shaders failing"), std::string::npos);
+}
+
+// A loop one frame long replays its frame over and over: at the scene 2 -> 3 boundary every
+// replay must show what the frame shows when the show plays into it.
+TEST_F(StudioTimelineTest, AOneFrameLoopAtTheSceneBoundaryShowsItsFrameEachTime)
+{
+    std::map<int, Picture> played;
+    {
+        Studio reference(pausedAt(1599), testClock());
+        for (int frame : {1599, 1600, 1601}) {
+            reference.seek(frame);
+            reference.drawCurrentFrame();
+            played[frame] = FrameReader(frameWidth, frameHeight).readUpright();
+        }
+    }
+    for (int loopFrame : {1600, 1601}) {
+        Studio studio(pausedAt(loopFrame - 1), testClock());
+        studio.drawCurrentFrame();
+        studio.execute(StudioCommand::NextFrame);
+        studio.execute(StudioCommand::SetLoopIn);
+        studio.execute(StudioCommand::SetLoopOut);
+        ASSERT_EQ(studio.loopRange(), (Transport::Range{loopFrame, loopFrame}));
+        for (int replay = 0; replay < 3; ++replay) {
+            studio.drawCurrentFrame();
+            EXPECT_EQ(FrameReader(frameWidth, frameHeight).readUpright(), played.at(loopFrame))
+                << "frame " << loopFrame << ", replay " << replay;
+            studio.seek(studio.loopRange().first);  // what the loop does at its end
+        }
+    }
 }
 
 // The strip is drawn over the picture's bottom, the rest of the picture is left alone.
@@ -193,15 +287,15 @@ TEST_F(StudioTimelineTest, TheStripIsDrawnOverTheBottomOfThePicture)
 {
     Studio studio(pausedAt(1200), testClock());
     studio.drawCurrentFrame();
-    const Picture frame = FrameReader(1280, 720).readUpright();
+    const Picture frame = FrameReader(frameWidth, frameHeight).readUpright();
     studio.execute(StudioCommand::ToggleTimeline);
     studio.composeCurrentFrame();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    const Picture shown = FrameReader(1280, 720).readUpright();
+    const Picture shown = FrameReader(frameWidth, frameHeight).readUpright();
     const TimelineStrip& strip = studio.studioOverlay().strip();
-    const auto rowBytes = static_cast<std::ptrdiff_t>(1280 * 4);
+    const auto rowBytes = static_cast<std::ptrdiff_t>(frameWidth * 4);
     EXPECT_TRUE(std::equal(frame.begin(), frame.begin() + strip.top * rowBytes, shown.begin()));
-    const std::size_t playhead = (static_cast<std::size_t>(strip.top + 5) * 1280 + strip.xOf(1200)) * 4;
+    const std::size_t playhead = (static_cast<std::size_t>(strip.top + 5) * frameWidth + strip.xOf(1200)) * 4;
     EXPECT_EQ(Picture(shown.begin() + playhead, shown.begin() + playhead + 3), (Picture{255, 60, 50}));
 }
 

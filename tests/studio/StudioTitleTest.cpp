@@ -21,8 +21,16 @@ TEST(StudioTitleTest, SaysWhereTheStudioStandsAndWhatFails)
     paused.paused = true;
     paused.looping = true;
     paused.failingFiles = {"src/VS_Life.glsl", "src/FS_Life.glsl"};
-    EXPECT_EQ(studioTitle(paused), "Morvanta studio | frame 2400 | 48.00 s | scene clock 60.000 | row - of 48 | "
-                                   "scene 3 torus | 0 fps | paused | loop | FAILING src/VS_Life.glsl src/FS_Life.glsl");
+    EXPECT_EQ(studioTitle(paused), "Morvanta studio | frame 2400 | 48.00 s | scene clock 60.000 | row 47 of 48 | "
+                                   "scene 3 torus | paused | loop | FAILING src/VS_Life.glsl src/FS_Life.glsl");
+
+    StudioStatus shortSong = playing;
+    shortSong.frame = 2000;
+    shortSong.songRow = 41;
+    shortSong.songRows = 30;
+    shortSong.songWarnings = 1;
+    EXPECT_EQ(studioTitle(shortSong), "Morvanta studio | frame 2000 | 40.00 s | scene clock 50.000 | row - of 30 | "
+                                      "scene 3 torus | 50 fps | song: 1 warning");
 }
 
 }  // namespace

@@ -48,11 +48,14 @@ TEST_F(TransportTest, TimelineCommandsWhilePaused)
         {900, StudioCommand::BackTenSeconds, 400},
         {900, StudioCommand::ForwardTenSeconds, 1400},
         {2000, StudioCommand::ForwardTenSeconds, 2400},
-        {900, StudioCommand::PreviousSceneStart, 0},
+        // Inside a scene, Page Up goes to its start; at the start, to the previous scene's.
+        {900, StudioCommand::PreviousSceneStart, 801},
         {801, StudioCommand::PreviousSceneStart, 0},
         {1601, StudioCommand::PreviousSceneStart, 801},
-        {2400, StudioCommand::PreviousSceneStart, 801},
-        {1600, StudioCommand::PreviousSceneStart, 0},
+        {1700, StudioCommand::PreviousSceneStart, 1601},
+        {2400, StudioCommand::PreviousSceneStart, 1601},
+        {1600, StudioCommand::PreviousSceneStart, 801},
+        {400, StudioCommand::PreviousSceneStart, 0},
         {0, StudioCommand::PreviousSceneStart, 0},
         {0, StudioCommand::NextSceneStart, 801},
         {800, StudioCommand::NextSceneStart, 801},
@@ -80,8 +83,8 @@ TEST_F(TransportTest, SeeksWhilePlayingRestartTheMusicAtTheNewFrame)
     transport.apply(StudioCommand::ForwardTenSeconds);
     transport.apply(StudioCommand::PreviousSceneStart);
     EXPECT_FALSE(transport.paused());
-    EXPECT_EQ(sound.starts, (std::vector<std::int64_t>{20000000, 30000000, 0}));
-    EXPECT_EQ(transport.update(), 0);
+    EXPECT_EQ(sound.starts, (std::vector<std::int64_t>{20000000, 30000000, 16020000}));  // scene 2's start
+    EXPECT_EQ(transport.update(), 801);
 }
 
 TEST_F(TransportTest, OneFrameStepsPauseOnTheShownFrameFirst)
@@ -131,6 +134,56 @@ TEST_F(TransportTest, LoopReplaysTheSceneOfTheCurrentFrame)
     sound.reach(2401);
     EXPECT_EQ(transport.update(), 2400);
     EXPECT_TRUE(transport.paused());
+}
+
+// A loop of one frame shows that frame again and again, wherever it is: on either side of a
+// scene boundary, at the ends of the show; whether the clock reports the next frame or is late.
+TEST_F(TransportTest, AOneFrameLoopStaysOnItsFrame)
+{
+    for (int frame : {0, 800, 801, 1600, 1601, 2400}) {
+        Transport transport(clock, frame, true, false);
+        transport.setLoopRange(frame, frame);
+        transport.play();
+        for (int late : {1, 2, 1}) {
+            sound.reach(frame + late);
+            EXPECT_EQ(transport.update(), frame) << "loop on frame " << frame << ", clock " << late << " ahead";
+            EXPECT_FALSE(transport.paused()) << frame;
+            EXPECT_EQ(sound.starts.back(), microsecondsAtFrame(frame)) << frame;
+        }
+    }
+}
+
+// I and O mark the range and L loops it, in that natural order; a playhead outside the range
+// comes back into it instead of running on to the end of the show.
+TEST_F(TransportTest, InOutThenLoopLoopsTheRangeWhereverThePlayheadIs)
+{
+    Transport transport(clock, 1000, true, false);
+    transport.apply(StudioCommand::SetLoopIn);
+    transport.seek(1100);
+    transport.apply(StudioCommand::SetLoopOut);
+    EXPECT_FALSE(transport.looping());
+    transport.apply(StudioCommand::ToggleLoop);
+    ASSERT_TRUE(transport.looping());
+    EXPECT_EQ(transport.loopRange(), (Transport::Range{1000, 1100}));
+
+    const struct {
+        int from;
+        int reached;
+        int shown;
+    } cases[] = {
+        {1050, 1101, 1000},  // the end of the range
+        {1500, 1501, 1000},  // after the range
+        {900, 901, 901},     // before it: plays into it
+        {2399, 2401, 1000},  // after it, at the end of the show
+    };
+    for (const auto& c : cases) {
+        transport.seek(c.from);
+        transport.play();
+        sound.reach(c.reached);
+        EXPECT_EQ(transport.update(), c.shown) << "from " << c.from;
+        EXPECT_FALSE(transport.paused()) << "from " << c.from;
+        transport.pause();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "show/Show.h"
+
+#include <string>
+#include <vector>
+
+// Where the studio reads each of the show's files: at its relative path from the working folder,
+// else beside the program, as the demo finds them; a file read from beside the program gives way
+// to the working folder's copy as soon as that appears. The files are the shader pairs' vertex
+// and fragment files in the show's order, then the song and the pattern file.
+class DataFileLocations {
+public:
+    struct DataFile {
+        std::string relative;
+        std::string inUse;
+        std::string inWorkingFolder;
+    };
+
+    DataFileLocations();
+
+    ShowShaderFiles shaderFiles() const;
+    const std::string& songFile() const { return files[songIndex].inUse; }
+    const std::string& patternFile() const { return files[songIndex + 1].inUse; }
+
+    // Every place a change matters: the files in use and the working folder's copies to come.
+    std::vector<std::string> watchedPaths() const;
+    // When `path` is the working folder's copy of a file read from elsewhere, reads it from now on
+    // and returns the file with the path it replaced; else nullptr.
+    const DataFile* switchToWorkingFolderCopy(const std::string& path, std::string& replaced);
+    // Writes where each file is read from, for the terminal.
+    void tellWhereFilesAreRead() const;
+
+private:
+    static constexpr std::size_t songIndex = 2 * showShaderFiles.size();
+
+    std::vector<DataFile> files;
+};
