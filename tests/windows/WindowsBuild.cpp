@@ -54,11 +54,17 @@ std::string stopWine()
     return prefix + " wineserver -k 2>/dev/null; " + prefix + " wineserver -w 2>/dev/null";
 }
 
+// Now and then a program started right after the Wine server of the one before it ended never
+// gets going: all its threads wait on the server, which waits for nothing (seen once in some
+// tens of runs, with tulk-render.exe). Such a start is given up after four minutes, far beyond the
+// longest run (the whole show, 50-85 s), and made once more in a fresh server; a program that
+// hangs of its own accord hangs the second time too.
 ProgramRun runUnderWine(const fs::path& directory, const fs::path& program, const std::string& arguments,
                         const std::string& environment)
 {
-    return runInDirectory(directory, "{ " + wineCommand(program, arguments, environment, false) +
-                                         "; status=$?; " + stopWine() + "; exit $status; }");
+    const std::string attempt = "timeout -k 5 240 env " + wineCommand(program, arguments, environment, false) +
+                                "; status=$?; " + stopWine() + "; ";
+    return runInDirectory(directory, "{ " + attempt + "if [ $status -eq 124 ]; then " + attempt + "fi; exit $status; }");
 }
 
 std::vector<std::string> importedDlls(const fs::path& binary)
