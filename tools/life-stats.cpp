@@ -45,7 +45,7 @@ std::vector<float> readLifeGrid(const Show& show)
 
 // Follows the automaton through the show's frames: the seed is the last frame of scene 1, and
 // every frame of scenes 2 and 3 shows the next generation.
-class GenerationRecorder : public FrameLoop::Frames {
+class GenerationRecorder : public FrameLoop::FrameHooks {
 public:
     GenerationRecorder(const Show& show, bool perGeneration) : show(show), perGeneration(perGeneration) {}
 

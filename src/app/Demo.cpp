@@ -80,7 +80,7 @@ void startMusic(TulkAudio* audio, FramePacer& pacer)
 
 // The demo's share of each frame: the window's events before it, and after it the wait for its
 // time in the music and the buffer swap that shows it.
-class DemoFrames : public FrameLoop::Frames {
+class DemoFrames : public FrameLoop::FrameHooks {
 public:
     DemoFrames(DemoWindow& demoWindow, FramePacer& pacer, const std::function<void(long frame)>& frameShown)
         : demoWindow(demoWindow), pacer(pacer), frameShown(frameShown)

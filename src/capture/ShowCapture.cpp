@@ -8,7 +8,7 @@ namespace {
 
 // The capture's share of each frame: it ends after lastFrame, a close request stops it with an
 // error, the wanted frames are drawn and go to `drawn`, and the window shows some of them.
-class CaptureFrames : public FrameLoop::Frames {
+class CaptureFrames : public FrameLoop::FrameHooks {
 public:
     CaptureFrames(ShowCapture& capture, int lastFrame, const ShowCapture::FrameWanted& wanted,
                   const ShowCapture::FrameDrawn& drawn)

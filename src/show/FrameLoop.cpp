@@ -4,19 +4,19 @@
 
 #include <utility>
 
-FrameLoop::FrameLoop(Show& show, Frames& frames)
-    : FrameLoop([&show](double clock) { show.drawFrame(clock); }, frames)
+FrameLoop::FrameLoop(Show& show, FrameHooks& hooks)
+    : FrameLoop([&show](double clock) { show.drawFrame(clock); }, hooks)
 {
 }
 
-FrameLoop::FrameLoop(DrawFrame drawFrame, Frames& frames) : drawFrame(std::move(drawFrame)), frames(frames) {}
+FrameLoop::FrameLoop(DrawFrame drawFrame, FrameHooks& hooks) : drawFrame(std::move(drawFrame)), hooks(hooks) {}
 
 bool FrameLoop::step()
 {
-    if (!frames.beforeFrame(sceneClock) || over())
+    if (!hooks.beforeFrame(sceneClock) || over())
         return false;
     drawFrame(clock());
-    frames.frameDrawn(sceneClock);
+    hooks.frameDrawn(sceneClock);
     sceneClock.advance();
     return true;
 }

@@ -9,15 +9,15 @@ class Show;
 // The show's frames in order, one step at a time, on its frame-counted clock (SceneClock), up to
 // the end of scene 3. Each step draws one frame with Show::drawFrame; what surrounds it (the
 // window's events, showing the frame, pacing it, reading it back) is the caller's, in its
-// Frames. The demo, the capture and life-stats all step through it. Nothing here waits or
+// FrameHooks. The demo, the capture and life-stats all step through it. Nothing here waits or
 // loops, so a caller that is handed one frame at a time, such as a browser's animation
 // callback, calls step() once per call.
 class FrameLoop {
 public:
     // The caller's share of every frame, told the frame in hand (its number and clock).
-    class Frames {
+    class FrameHooks {
     public:
-        virtual ~Frames() = default;
+        virtual ~FrameHooks() = default;
         // Before the frame is drawn; false ends the show there (a window that was closed).
         virtual bool beforeFrame(const SceneClock& /*now*/) { return true; }
         // The frame is drawn into the window's framebuffer: show it, read it, wait for its time.
@@ -27,8 +27,8 @@ public:
     // Draws the frame of a clock value into the window's framebuffer.
     using DrawFrame = std::function<void(double clock)>;
 
-    FrameLoop(Show& show, Frames& frames);
-    FrameLoop(DrawFrame drawFrame, Frames& frames);
+    FrameLoop(Show& show, FrameHooks& hooks);
+    FrameLoop(DrawFrame drawFrame, FrameHooks& hooks);
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
 
@@ -47,6 +47,6 @@ public:
 
 private:
     DrawFrame drawFrame;
-    Frames& frames;
+    FrameHooks& hooks;
     SceneClock sceneClock;
 };

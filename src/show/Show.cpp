@@ -9,22 +9,22 @@ constexpr float wideAspect = 16.0f / 9.0f;
 
 }  // namespace
 
-std::string ShowShaderFiles::vertexOf(ShowProgram program) const
+std::string ShaderPaths::vertexOf(ShowProgram program) const
 {
     const std::string& path = vertex[static_cast<std::size_t>(program)];
     return path.empty() ? vertexShaderPath(program) : path;
 }
 
-std::string ShowShaderFiles::fragmentOf(ShowProgram program) const
+std::string ShaderPaths::fragmentOf(ShowProgram program) const
 {
     const std::string& path = fragment[static_cast<std::size_t>(program)];
     return path.empty() ? fragmentShaderPath(program) : path;
 }
 
-Show::Show() : Show(ShowShaderFiles{}) {}
+Show::Show() : Show(ShaderPaths{}) {}
 
 // Each effect's files are looked up as it is built, the vertex file first.
-Show::Show(const ShowShaderFiles& files)
+Show::Show(const ShaderPaths& files)
     : metaballs(randomEngine, files.vertexOf(ShowProgram::Metaballs), files.fragmentOf(ShowProgram::Metaballs)),
       pixelizer(files.vertexOf(ShowProgram::Pixelizer), files.fragmentOf(ShowProgram::Pixelizer)),
       lifeSimulation(files.vertexOf(ShowProgram::Life), files.fragmentOf(ShowProgram::Life),

@@ -17,9 +17,9 @@
 // where the demo finds its files (src/NAME.glsl from the working folder, else beside the
 // program) when it is asked for, which the show does just before it builds the effect, so that
 // a missing file stops start-up after the effects before it are built.
-struct ShowShaderFiles {
-    std::array<std::string, showShaderFiles.size()> vertex;
-    std::array<std::string, showShaderFiles.size()> fragment;
+struct ShaderPaths {
+    std::array<std::string, showShaderPairs.size()> vertex;
+    std::array<std::string, showShaderPairs.size()> fragment;
 
     std::string vertexOf(ShowProgram program) const;
     std::string fragmentOf(ShowProgram program) const;
@@ -32,7 +32,7 @@ class Show {
 public:
     Show();
     // The same show built from other files (the studio's stand-ins for files that do not build).
-    explicit Show(const ShowShaderFiles& files);
+    explicit Show(const ShaderPaths& files);
     Show(const Show&) = delete;
     Show& operator=(const Show&) = delete;
 
@@ -70,7 +70,7 @@ public:
     RenderTarget frameTarget{frameWidth, frameHeight};
     RenderTarget lifeTarget{32, 32};
     // The effects come here, in this order: Metaballs, Pixelizer, LifeSimulation, TorusScene;
-    // the shader programs are built in the order of showShaderFiles.
+    // the shader programs are built in the order of showShaderPairs.
     Metaballs metaballs;
     Pixelizer pixelizer;
     LifeSimulation lifeSimulation;

@@ -2,9 +2,9 @@
 
 #include "show/DataFiles.h"
 
-const ShaderFiles& shaderFilesOf(ShowProgram program)
+const ShaderPair& shaderFilesOf(ShowProgram program)
 {
-    return showShaderFiles[static_cast<std::size_t>(program)];
+    return showShaderPairs[static_cast<std::size_t>(program)];
 }
 
 std::string vertexShaderPath(ShowProgram program)

@@ -13,7 +13,7 @@
 // watches and rebuilds the same list.
 enum class ShowProgram { Metaballs, Pixelizer, Life, LifeShade };
 
-struct ShaderFiles {
+struct ShaderPair {
     ShowProgram program;
     const char* effect;  // for messages: "metaballs", ...
     const char* vertexFile;
@@ -23,14 +23,14 @@ struct ShaderFiles {
     bool makesLifeHistory;
 };
 
-inline constexpr std::array<ShaderFiles, 4> showShaderFiles{{
+inline constexpr std::array<ShaderPair, 4> showShaderPairs{{
     {ShowProgram::Metaballs, "metaballs", "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl", true},
     {ShowProgram::Pixelizer, "pixelizer", "src/VS_Pixelizer.glsl", "src/FS_Pixelizer.glsl", false},
     {ShowProgram::Life, "Life", "src/VS_Life.glsl", "src/FS_Life.glsl", true},
     {ShowProgram::LifeShade, "Life shading", "src/VS_LifeShade.glsl", "src/FS_LifeShade.glsl", false},
 }};
 
-const ShaderFiles& shaderFilesOf(ShowProgram program);
+const ShaderPair& shaderFilesOf(ShowProgram program);
 
 // The paths to open for a program's files, found as every data file is (DataFiles). Callers look
 // up a pair's vertex file first, as the programs are built.

@@ -13,7 +13,7 @@ namespace {
 std::vector<const char*> showFiles()
 {
     std::vector<const char*> files;
-    for (const ShaderFiles& pair : showShaderFiles) {
+    for (const ShaderPair& pair : showShaderPairs) {
         files.push_back(pair.vertexFile);
         files.push_back(pair.fragmentFile);
     }
@@ -45,10 +45,10 @@ DataFileLocations::DataFileLocations()
     }
 }
 
-ShowShaderFiles DataFileLocations::shaderFiles() const
+ShaderPaths DataFileLocations::shaderFiles() const
 {
-    ShowShaderFiles paths;
-    for (std::size_t pair = 0; pair < showShaderFiles.size(); ++pair) {
+    ShaderPaths paths;
+    for (std::size_t pair = 0; pair < showShaderPairs.size(); ++pair) {
         paths.vertex[pair] = files[2 * pair].inUse;
         paths.fragment[pair] = files[2 * pair + 1].inUse;
     }

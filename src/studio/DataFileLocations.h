@@ -19,7 +19,7 @@ public:
 
     DataFileLocations();
 
-    ShowShaderFiles shaderFiles() const;
+    ShaderPaths shaderFiles() const;
     const std::string& songFile() const { return files[songIndex].inUse; }
     const std::string& patternFile() const { return files[songIndex + 1].inUse; }
 
@@ -32,7 +32,7 @@ public:
     void tellWhereFilesAreRead() const;
 
 private:
-    static constexpr std::size_t songIndex = 2 * showShaderFiles.size();
+    static constexpr std::size_t songIndex = 2 * showShaderPairs.size();
 
     std::vector<DataFile> files;
 };

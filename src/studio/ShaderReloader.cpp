@@ -11,10 +11,10 @@
 
 namespace {
 
-std::vector<ShaderReloader::Pair> showPairs(const ShowShaderFiles& paths)
+std::vector<ShaderReloader::Pair> showPairs(const ShaderPaths& paths)
 {
     std::vector<ShaderReloader::Pair> pairs;
-    for (const ShaderFiles& files : showShaderFiles) {
+    for (const ShaderPair& files : showShaderPairs) {
         const auto index = static_cast<std::size_t>(files.program);
         pairs.push_back({files.effect, paths.vertex[index], paths.fragment[index], files.makesLifeHistory});
     }
@@ -37,7 +37,7 @@ void compile(std::optional<ShaderObject>& shader, const std::string& path, GLenu
 
 }  // namespace
 
-ShaderReloader::ShaderReloader(Show& show, const ShowShaderFiles& files)
+ShaderReloader::ShaderReloader(Show& show, const ShaderPaths& files)
     : show(show),
       shaderPairs(showPairs(files)),
       failing(shaderPairs.size()),
@@ -118,7 +118,7 @@ ShaderReloader::Outcome ShaderReloader::reload(int index)
 
 void ShaderReloader::install(Show& show, int index, ShaderProgram&& program)
 {
-    switch (showShaderFiles[static_cast<std::size_t>(index)].program) {
+    switch (showShaderPairs[static_cast<std::size_t>(index)].program) {
     case ShowProgram::Metaballs:
         show.metaballs.replaceProgram(std::move(program));
         break;

@@ -11,7 +11,7 @@
 // use, one that does not leaves the last good one in place.
 class ShaderReloader {
 public:
-    // The show's pairs (showShaderFiles), in its order.
+    // The show's pairs (showShaderPairs), in its order.
     struct Pair {
         const char* effect;  // for messages: "metaballs", ...
         std::string vertexPath;
@@ -30,7 +30,7 @@ public:
 
     // `files` are the files to rebuild from: those the show was built from, or, where the show had
     // to start with stand-ins, the files that did not build.
-    ShaderReloader(Show& show, const ShowShaderFiles& files);
+    ShaderReloader(Show& show, const ShaderPaths& files);
 
     const std::vector<Pair>& pairs() const { return shaderPairs; }
     // Index of the pair `path` belongs to, or -1.

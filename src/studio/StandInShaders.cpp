@@ -51,7 +51,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Show> StandInShaders::buildShow(const ShowShaderFiles& files)
+std::unique_ptr<Show> StandInShaders::buildShow(const ShaderPaths& files)
 {
     // The logs of the files that fail are reported with their rebuild, as FILE:LINE lines.
     const QuietShaderLogs quiet;
@@ -75,7 +75,7 @@ std::unique_ptr<Show> StandInShaders::buildShow(const ShowShaderFiles& files)
             vertexFile.emplace("VS_StandIn.glsl", standInVertex.text);
             fragmentFile.emplace("FS_StandIn.glsl", standInFragment.text);
         }
-        ShowShaderFiles standing = files;
+        ShaderPaths standing = files;
         for (int pair : replaced) {
             const auto slot = static_cast<std::size_t>(pair);
             standing.vertex[slot] = building ? files.vertex[*building] : vertexFile->path();

@@ -14,7 +14,7 @@ public:
     // Builds the show from `files`; when that fails on a shader, builds it again with stand-ins
     // for the pairs that do not build (numbered as ShowProgram).
     // Other failures are thrown on.
-    std::unique_ptr<Show> buildShow(const ShowShaderFiles& files);
+    std::unique_ptr<Show> buildShow(const ShaderPaths& files);
 
     // The pairs that started with a stand-in.
     const std::vector<int>& replacedPairs() const { return replaced; }

@@ -10,7 +10,7 @@
 // between are skipped, yet each still does the work later frames depend on (the Life scene's
 // seed, one automaton generation per frame), so every frame drawn is the desktop's picture of
 // that frame.
-class ShowPlayer : private FrameLoop::Frames {
+class ShowPlayer : private FrameLoop::FrameHooks {
 public:
     struct SceneCount {
         int drawn = 0;

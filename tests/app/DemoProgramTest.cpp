@@ -72,7 +72,7 @@ protected:
             if (fs::exists(from))
                 fs::copy(from, data / folder, fs::copy_options::recursive);
         }
-        for (const ShaderFiles& pair : showShaderFiles)
+        for (const ShaderPair& pair : showShaderPairs)
             shaderFiles.insert(shaderFiles.end(), {pair.vertexFile, pair.fragmentFile});
         fs::create_directories(programFolder);
         fs::copy_file(demoProgram, programFolder / "demo");

@@ -9,7 +9,7 @@
 namespace {
 
 // Records what the loop asked for; beforeFrame says no from frame `stopAt` on.
-class RecordingFrames : public FrameLoop::Frames {
+class RecordingFrames : public FrameLoop::FrameHooks {
 public:
     explicit RecordingFrames(int stopAt = -1) : stopAt(stopAt) {}
 

@@ -21,7 +21,7 @@ TEST(ShowFilesTest, EveryShaderFileOfTheShowIsListedOnce)
         if (entry.path().extension() == ".glsl")
             onDisk.insert("src/" + entry.path().filename().string());
     std::multiset<std::string> listed;
-    for (const ShaderFiles& files : showShaderFiles) {
+    for (const ShaderPair& files : showShaderPairs) {
         listed.insert(files.vertexFile);
         listed.insert(files.fragmentFile);
         EXPECT_EQ(&shaderFilesOf(files.program), &files) << files.effect << " is not at its program's place";

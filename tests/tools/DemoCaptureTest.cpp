@@ -133,7 +133,7 @@ TEST(DemoCaptureTest, AShaderFileThatDoesNotCompileIsTheOneNamed)
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
     TempDirectory scratch;
     std::vector<std::string> shaderFiles;
-    for (const ShaderFiles& pair : showShaderFiles)
+    for (const ShaderPair& pair : showShaderPairs)
         shaderFiles.insert(shaderFiles.end(), {pair.vertexFile, pair.fragmentFile});
     fs::create_directories(scratch.path / "src");
     fs::create_directories(scratch.path / "res");
