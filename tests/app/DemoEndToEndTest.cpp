@@ -99,6 +99,22 @@ protected:
         return false;
     }
 
+    // Starts `program`, lets it play for two seconds after its song lines, closes its window and
+    // expects an orderly end: exit 0, the song lines and nothing unexpected on standard error.
+    void playsTwoSecondsAndClosesCleanly(const std::string& program, const ChildProcess::Options& options)
+    {
+        ChildProcess run({program}, options);
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(waitForSoundtrackLines(120s)) << "the demo did not start: " << errorOutput();
+        std::this_thread::sleep_for(2s);
+        ASSERT_FALSE(run.waitFor(0ms)) << "the demo ended early: " << run.endDescription() << "\n" << errorOutput();
+        ASSERT_EQ(requestWindowClose(xServer.display, windowTitle), "");
+        ASSERT_TRUE(run.waitFor(10s)) << "the demo is still running 10 s after the close request";
+        EXPECT_EQ(run.exitStatus(), 0) << run.endDescription() << "\n" << errorOutput();
+        expectTheSongLines();
+        EXPECT_EQ(joined(unexpectedErrorLines(errorOutput())), "");
+    }
+
     void expectTheSongLines() const { EXPECT_EQ(outputLines(), songLines(demoSoundtrack())); }
 
     fs::path scratch;
@@ -159,16 +175,7 @@ TEST_F(DemoEndToEndTest, WithOnlyItsEightShaderFilesAndTwoSongFilesItPlays)
     fs::copy_file(demo, folder / "demo");
     ChildProcess::Options options = demoOptions();
     options.workingDirectory = folder;
-    ChildProcess run({(folder / "demo").string()}, options);
-    ASSERT_TRUE(run.started());
-    ASSERT_TRUE(waitForSoundtrackLines(120s)) << "the demo did not start: " << errorOutput();
-    std::this_thread::sleep_for(2s);
-    ASSERT_FALSE(run.waitFor(0ms)) << "the demo ended early: " << run.endDescription() << "\n" << errorOutput();
-    ASSERT_EQ(requestWindowClose(xServer.display, windowTitle), "");
-    ASSERT_TRUE(run.waitFor(10s)) << "the demo is still running 10 s after the close request";
-    EXPECT_EQ(run.exitStatus(), 0) << run.endDescription() << "\n" << errorOutput();
-    expectTheSongLines();
-    EXPECT_EQ(joined(unexpectedErrorLines(errorOutput())), "");
+    playsTwoSecondsAndClosesCleanly((folder / "demo").string(), options);
 }
 
 // Started from a folder that holds none of its files, the demo finds its shaders and songs beside
@@ -177,16 +184,7 @@ TEST_F(DemoEndToEndTest, StartedFromAnUnrelatedFolderItUsesTheFilesBesideItself)
 {
     ChildProcess::Options options = demoOptions();
     options.workingDirectory = scratch;
-    ChildProcess run({demo}, options);
-    ASSERT_TRUE(run.started());
-    ASSERT_TRUE(waitForSoundtrackLines(120s)) << "the demo did not start: " << errorOutput();
-    std::this_thread::sleep_for(2s);
-    ASSERT_FALSE(run.waitFor(0ms)) << "the demo ended early: " << run.endDescription() << "\n" << errorOutput();
-    ASSERT_EQ(requestWindowClose(xServer.display, windowTitle), "");
-    ASSERT_TRUE(run.waitFor(10s)) << "the demo is still running 10 s after the close request";
-    EXPECT_EQ(run.exitStatus(), 0) << run.endDescription() << "\n" << errorOutput();
-    expectTheSongLines();
-    EXPECT_EQ(joined(unexpectedErrorLines(errorOutput())), "");
+    playsTwoSecondsAndClosesCleanly(demo, options);
 }
 
 }  // namespace
