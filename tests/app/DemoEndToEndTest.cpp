@@ -52,18 +52,9 @@ class DemoEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/demo-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch = pattern;
         ASSERT_TRUE(xServer.running()) << xServer.failure;
         recording = scratch / "played.wav";
         std::ofstream(scratch / "openal.conf") << waveBackendConfiguration(recording);
-    }
-
-    void TearDown() override
-    {
-        if (!scratch.empty())
-            fs::remove_all(scratch);
     }
 
     ChildProcess::Options demoOptions() const
@@ -117,7 +108,8 @@ protected:
 
     void expectTheSongLines() const { EXPECT_EQ(outputLines(), songLines(demoSoundtrack())); }
 
-    fs::path scratch;
+    TempDirectory scratchFolder;
+    const fs::path scratch = scratchFolder.path;
     PrivateXServer xServer;
     fs::path recording;
     const std::string demo = std::string(demoBinaryDir()) + "/demo";
