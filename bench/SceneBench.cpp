@@ -41,33 +41,40 @@ void main() { gl_Position = vec4(corner.xy, 0.0, 1.0); }
 
 const ShaderSource quadVertex{quadVertexSource, "the quad vertex shader"};
 
-const char* trivialFragmentSource = R"(#version 330 core
+// A fragment stage with FRAME_SIZE defined as the show's frame size in pixels.
+std::string withFrameSize(const char* body)
+{
+    return "#version 330 core\n#define FRAME_SIZE vec2(" + std::to_string(frameWidth) + ".0, " +
+           std::to_string(frameHeight) + ".0)\n" + body;
+}
+
+const std::string trivialFragmentSource = withFrameSize(R"(
 out vec4 fragColor;
-void main() { fragColor = vec4(gl_FragCoord.xy * vec2(1.0 / 1280.0, 1.0 / 720.0), 0.5, 1.0); }
-)";
+void main() { fragColor = vec4(gl_FragCoord.xy * (1.0 / FRAME_SIZE), 0.5, 1.0); }
+)");
 
 // Fixed forever (see the top of this file): arithmetic on every pixel, a read of the source
 // texture where the pixel is and one a few pixels away, as a post-processing pass reads.
-const char* referenceFragmentSource = R"(#version 330 core
+const std::string referenceFragmentSource = withFrameSize(R"(
 uniform sampler2D source;
 out vec4 fragColor;
 void main()
 {
-    vec2 position = gl_FragCoord.xy * vec2(1.0 / 1280.0, 1.0 / 720.0);
+    vec2 position = gl_FragCoord.xy * (1.0 / FRAME_SIZE);
     vec3 colour = texture(source, position).rgb;
     vec3 value = vec3(position, 0.5) + colour;
     for (int round = 0; round < 10; ++round) {
         value = abs(value.yzx * 1.37 - value * value * 0.61 + 0.25);
         value = value / (1.0 + dot(value, value) * 0.11);
     }
-    vec3 near = texture(source, position + value.xy * vec2(8.0 / 1280.0, 8.0 / 720.0)).rgb;
+    vec3 near = texture(source, position + value.xy * (8.0 / FRAME_SIZE)).rgb;
     fragColor = vec4(value * 0.5 + near * colour, 1.0);
 }
-)";
+)");
 
 // The straightforward way to draw the same balls: sphere tracing a smooth-min of eight sphere
 // distances, 48 steps, a normal from six more evaluations, one light.
-const char* naiveFragmentSource = R"(#version 330 core
+const std::string naiveFragmentSource = withFrameSize(R"(
 uniform float aspectRatio;
 uniform float ballPos[40];
 uniform vec3 cameraPosition;
@@ -92,7 +99,7 @@ float distanceAt(vec3 p)
 
 void main()
 {
-    vec2 screen = gl_FragCoord.xy / vec2(1280.0, 720.0) * 2.0 - 1.0;
+    vec2 screen = gl_FragCoord.xy / FRAME_SIZE * 2.0 - 1.0;
     vec3 direction = normalize(cameraOrientation[0] + screen.x * aspectRatio * 0.62 * cameraOrientation[1]
                                + screen.y * 0.62 * cameraOrientation[2]);
     float t = 0.0;
@@ -112,14 +119,14 @@ void main()
     vec3 background = mix(vec3(0.05, 0.06, 0.1), vec3(0.02, 0.01, 0.06), direction.y * 0.5 + 0.5);
     fragColor = vec4(hit ? vec3(0.2, 0.5, 0.9) * (0.2 + light) + pow(light, 40.0) : background, 1.0);
 }
-)";
+)");
 
 struct BenchScreen {
     BenchScreen()
         : window(0),
-          trivial(quadVertex, {trivialFragmentSource, "the trivial pass"}),
-          reference(quadVertex, {referenceFragmentSource, "the reference pass"}),
-          naive(quadVertex, {naiveFragmentSource, "the naive metaballs pass"})
+          trivial(quadVertex, {trivialFragmentSource.c_str(), "the trivial pass"}),
+          reference(quadVertex, {referenceFragmentSource.c_str(), "the reference pass"}),
+          naive(quadVertex, {naiveFragmentSource.c_str(), "the naive metaballs pass"})
     {
         // The reference pass reads a picture of smooth colours in a target of its own.
         referenceSource.bind();
@@ -188,8 +195,8 @@ struct BenchScreen {
     Show show;
     ShaderProgram trivial;
     ShaderProgram reference;
-    RenderTarget referenceSource{1280, 720};
-    RenderTarget referenceTarget{1280, 720};
+    RenderTarget referenceSource{frameWidth, frameHeight};
+    RenderTarget referenceTarget{frameWidth, frameHeight};
     ShaderProgram naive;
     GLint naiveAspectRatio = -1;
     GLint naiveBallPos = -1;
