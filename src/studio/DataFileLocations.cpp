@@ -110,7 +110,9 @@ void DataFileLocations::tellWhereFilesAreRead() const
               << folder << std::endl;
     std::error_code error;
     const fs::path& program = programFolder;
-    if (!program.empty() && fs::equivalent(program, folder, error))
+    // Only a build folder (CMake's cache beside the program) holds copies; an unpacked release's
+    // files are the originals.
+    if (!program.empty() && fs::equivalent(program, folder, error) && fs::exists(program / "CMakeCache.txt", error))
         std::cout << "  This is the program's own folder: its files are copies made by the build. To edit the "
                      "sources themselves, start demo-studio in the folder that holds them (src/ and res/)."
                   << std::endl;
