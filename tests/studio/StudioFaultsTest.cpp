@@ -219,13 +219,14 @@ TEST_F(StudioFaultsTest, ASongReloadWhilePlayingDoesNotJumpBack)
 {
     StudioOptions options;
     options.startFrame = 1000;
-    Studio studio(options);
+    Studio studio(options, testClock());
     if (!studio.soundtrack().hasStream())
         GTEST_SKIP() << "no sound device: needs OpenAL (ALSOFT_DRIVERS=null)";
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The music has gone on past the frame last shown.
+    ASSERT_TRUE(waitUntil([&] { return studio.soundtrack().playedMicroseconds() > microsecondsAtFrame(1010); }));
     write("res/korvane.sng", original("res/korvane.sng") + "/ a comment at the end\n");
     studio.checkFiles();  // sees the change, which has yet to settle
-    std::this_thread::sleep_for(std::chrono::microseconds(Studio::settleTime + 20000));
+    wall += Studio::settleTime;
     const std::int64_t reached = studio.soundtrack().playedMicroseconds();
     testing::internal::CaptureStdout();
     studio.checkFiles();

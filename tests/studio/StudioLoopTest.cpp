@@ -15,6 +15,9 @@
 
 namespace fs = std::filesystem;
 
+// Ranges in failure messages as frames.
+void PrintTo(const Transport::Range& range, std::ostream* out) { *out << range.first << "-" << range.last; }
+
 namespace {
 
 // The song's grid: a row is 16 ticks of 2756 samples, 44096 samples, just under 50 frames.
