@@ -30,7 +30,8 @@ fs::path freshName(const std::string& folder, int first, int last)
             std::snprintf(name, sizeof name, "loop-%04d-%04d", first, last);
         else
             std::snprintf(name, sizeof name, "loop-%04d-%04d-%d", first, last, copy);
-        const fs::path stem = fs::path(folder) / name;
+        // Named as the user knows them: bare in the working folder.
+        const fs::path stem = folder == "." ? fs::path(name) : fs::path(folder) / name;
         std::error_code error;
         if (!fs::exists(stem.string() + ".wav", error) && !fs::exists(stem.string() + ".mp4", error))
             return stem;
@@ -109,8 +110,9 @@ std::string LoopExport::startCapture(int first, int last)
     if (!fs::exists(program, error))
         return "demo-capture, which makes clips, is not at " + program.string();
     log = fs::temp_directory_path(error) / ("demo-studio-clip-" + std::to_string(::getpid()) + ".log");
-    std::vector<std::string> arguments = {program.string(), "--out", clip, "--from", std::to_string(first),
-                                          "--to", std::to_string(last)};
+    // In a window of its own beside the studio's, not over the whole screen.
+    std::vector<std::string> arguments = {program.string(), "--out",  clip, "--from", std::to_string(first),
+                                          "--to",           std::to_string(last), "--windowed"};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
