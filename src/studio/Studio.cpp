@@ -67,6 +67,10 @@ void Studio::run()
 {
     while (runOnce()) {
     }
+    // Quitting is heard and seen at once: the music stops and the window goes before the show's
+    // resources are given back.
+    music.stop();
+    window.window.setVisible(false);
 }
 
 bool Studio::runOnce()

@@ -38,7 +38,7 @@ public:
     Studio(const Studio&) = delete;
     Studio& operator=(const Studio&) = delete;
 
-    // Runs until Escape or the window is closed.
+    // Runs until Escape or the window is closed; then the music stops and the window is hidden.
     void run();
     // One turn of the loop: events, file checks, the clock, at most one frame. False once the
     // studio should end.

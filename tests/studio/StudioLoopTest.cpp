@@ -239,4 +239,20 @@ TEST_F(StudioLoopTest, WithoutTheEncoderTheMusicIsSavedAndTheWindowSaysWhy)
     EXPECT_TRUE(wave.samples == songFrames(*studio, 1601, 2400));
 }
 
+using StudioQuitTest = StudioWorkspace;
+
+// Escape ends the run at the next turn of the loop and the music with it.
+TEST_F(StudioQuitTest, EscapeStopsTheMusicWithTheRun)
+{
+    StudioOptions options;
+    options.startFrame = 500;
+    Studio studio(options, testClock());
+    if (!studio.soundtrack().hasStream())
+        GTEST_SKIP() << "no sound device: needs OpenAL (ALSOFT_DRIVERS=null)";
+    ASSERT_TRUE(studio.soundtrack().playing());
+    studio.execute(StudioCommand::Quit);
+    studio.run();
+    EXPECT_FALSE(studio.soundtrack().playing());
+}
+
 }  // namespace
