@@ -106,9 +106,10 @@ public:
     StudioFilesCopy() : previous(std::filesystem::current_path())
     {
         namespace fs = std::filesystem;
-        char pattern[] = "/tmp/studio-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            throw std::runtime_error("cannot make a scratch folder");
+        // Under $TMPDIR, as temp_directory_path finds it.
+        std::string pattern = (fs::temp_directory_path() / "studio-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a scratch folder in " + fs::temp_directory_path().string());
         folder = pattern;
         for (const char* subfolder : {"src", "res"})
             fs::copy(previous / subfolder, folder / subfolder, fs::copy_options::recursive);

@@ -85,7 +85,8 @@ void saveVideo(const CaptureOptions& options)
     // removed.
     std::signal(SIGINT, stopCapture);
     std::signal(SIGTERM, stopCapture);
-    captureVideo({options.videoOutput, options.firstFrame, options.lastVideoFrame, standardErrorIsTerminal()});
+    captureVideo({options.videoOutput, options.firstFrame, options.lastVideoFrame, standardErrorIsTerminal(),
+                  options.windowed});
     std::cout << "Saved the show in " << options.videoOutput << std::endl;
 }
 
@@ -98,7 +99,7 @@ int capture(const CaptureOptions& options)
     if (options.pngDirectory.empty())
         return 0;
     prepareDirectory(options.pngDirectory);
-    ShowCapture showCapture;
+    ShowCapture showCapture(options.windowed);
     showCapture.showEvery = 25;  // enough to watch it go on; showing is a full-screen copy
     const std::vector<int>& frames = options.pngFrames;
     size_t next = 0;

@@ -100,6 +100,8 @@ CaptureOptions parseCaptureArguments(const std::vector<std::string>& arguments)
             options.wavOutput = optionValue(arguments, i);
             if (options.wavOutput.empty())
                 throw CaptureArgumentError("option --wav needs a file name");
+        } else if (argument == "--windowed") {
+            options.windowed = true;
         } else if (argument == "--frames") {
             options.pngFrames = parseFrameList(optionValue(arguments, i), displayedFrames - 1);
             framesGiven = true;
@@ -147,5 +149,6 @@ const char* captureUsage()
            "  --wav FILE.wav  the soundtrack alone, 16-bit mono 44100 Hz, as tulk-render writes it\n"
            "  --png DIR       save the listed frames as DIR/frame-NNNN.png (1280x720, created if missing)\n"
            "  --frames LIST   frame numbers 0 to 2400, comma-separated; A-B is a range, e.g. 0,400-402,2400\n"
+           "  --windowed      draw in an ordinary 1280x720 window, not over the whole screen\n"
            "  --help          show this text\n";
 }

@@ -16,6 +16,7 @@ struct CaptureOptions {
     int lastVideoFrame = lastFrame;  // --to N (or --last-frame N): ... and end with frame N
     bool rangeGiven = false;         // --from or --to: a clip, not the whole show
     std::string wavOutput;      // --wav FILE: the soundtrack alone
+    bool windowed = false;      // --windowed: an ordinary window instead of the full screen
     bool showHelp = false;      // --help
 };
 

@@ -52,7 +52,11 @@ private:
 
 }  // namespace
 
-ShowCapture::ShowCapture() : demoWindow(0), reader(frameWidth, frameHeight) {}
+ShowCapture::ShowCapture(bool windowed)
+    : demoWindow(0, windowed ? sf::Style::Titlebar | sf::Style::Close : sf::Style::Fullscreen),
+      reader(frameWidth, frameHeight)
+{
+}
 
 void ShowCapture::run(int lastFrame, const FrameWanted& wanted, const FrameTaker& take)
 {

@@ -22,7 +22,8 @@ public:
     // buffer, which is bound for reading.
     using FrameDrawn = std::function<void(int frame)>;
 
-    ShowCapture();
+    // Full screen like the demo, or, `windowed`, an ordinary window on the desktop.
+    explicit ShowCapture(bool windowed = false);
 
     // Plays frames 0 .. lastFrame and hands each wanted frame's picture to `take`.
     void run(int lastFrame, const FrameWanted& wanted, const FrameTaker& take);

@@ -120,7 +120,7 @@ void captureVideo(const VideoCaptureSettings& settings)
     writeSoundtrack(soundtrack.path, settings.firstFrame, frameCount);
 
     VideoEncoder encoder({settings.output, soundtrack.path, frameWidth, frameHeight, framesPerSecond});
-    ShowCapture showCapture;
+    ShowCapture showCapture(settings.windowed);
     showCapture.showEvery = previewEvery;
     CaptureProgress progress(frameCount, std::cerr, settings.progressInPlace);
     try {

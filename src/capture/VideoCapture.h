@@ -23,6 +23,7 @@ struct VideoCaptureSettings {
     int firstFrame = 0;                   // a clip of frames firstFrame ... lastFrame, with their sound
     int lastFrame = displayedFrames - 1;  // frames 0 ... lastFrame
     bool progressInPlace = false;         // one line rewritten on a terminal
+    bool windowed = false;                // an ordinary window instead of the full screen
 };
 
 // Needs an X display for the window, like the demo. Throws VideoError (and the window's

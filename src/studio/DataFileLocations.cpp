@@ -33,12 +33,13 @@ std::string workingFolder()
 
 // A file in neither place is looked for in the working folder: the studio reports it there and
 // reads it once it appears.
-DataFileLocations::DataFileLocations()
+DataFileLocations::DataFileLocations(fs::path programFolder) : programFolder(std::move(programFolder))
 {
     for (const char* relative : showFiles()) {
         std::string inUse = relative;
         try {
-            inUse = dataFilePath(relative);
+            inUse = resolveDataFile(relative, workingFolder(), this->programFolder,
+                                    installedDataFolder(this->programFolder));
         } catch (const DataFileMissing&) {
         }
         files.push_back({relative, inUse, relative});
@@ -81,14 +82,37 @@ const DataFileLocations::DataFile* DataFileLocations::switchToWorkingFolderCopy(
     return nullptr;
 }
 
+const DataFileLocations::DataFile* DataFileLocations::fallBackFromRemoved(const std::string& path,
+                                                                        std::string& replaced)
+{
+    for (DataFile& file : files) {
+        if (file.inUse != path)
+            continue;
+        std::string next;
+        try {
+            next = resolveDataFile(file.relative, workingFolder(), programFolder, installedDataFolder(programFolder));
+        } catch (const DataFileMissing&) {
+            return nullptr;
+        }
+        if (next == path)
+            return nullptr;
+        replaced = file.inUse;
+        file.inUse = next;
+        return &file;
+    }
+    return nullptr;
+}
+
 void DataFileLocations::tellWhereFilesAreRead() const
 {
     const std::string folder = workingFolder();
     std::cout << "demo-studio reads and watches the show's files (src/*.glsl, res/korvane.sng, res/korvane.pat) in "
               << folder << std::endl;
     std::error_code error;
-    const fs::path program = runningProgramFolder();
-    if (!program.empty() && fs::equivalent(program, folder, error))
+    const fs::path& program = programFolder;
+    // Only a build folder (CMake's cache beside the program) holds copies; an unpacked release's
+    // files are the originals.
+    if (!program.empty() && fs::equivalent(program, folder, error) && fs::exists(program / "CMakeCache.txt", error))
         std::cout << "  This is the program's own folder: its files are copies made by the build. To edit the "
                      "sources themselves, start demo-studio in the folder that holds them (src/ and res/)."
                   << std::endl;

@@ -2,6 +2,7 @@
 
 #include "show/Show.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ public:
         std::string inWorkingFolder;
     };
 
-    DataFileLocations();
+    // `programFolder`: the folder of the program (and its copies of the files).
+    explicit DataFileLocations(std::filesystem::path programFolder);
 
     ShaderPaths shaderFiles() const;
     const std::string& songFile() const { return files[songIndex].inUse; }
@@ -28,11 +30,15 @@ public:
     // When `path` is the working folder's copy of a file read from elsewhere, reads it from now on
     // and returns the file with the path it replaced; else nullptr.
     const DataFile* switchToWorkingFolderCopy(const std::string& path, std::string& replaced);
+    // When `path`, a file in use, is gone: reads the next place in the search order from now on
+    // and returns the file with the path it replaced; nullptr when no other place holds it.
+    const DataFile* fallBackFromRemoved(const std::string& path, std::string& replaced);
     // Writes where each file is read from, for the terminal.
     void tellWhereFilesAreRead() const;
 
 private:
     static constexpr std::size_t songIndex = 2 * showShaderPairs.size();
 
+    std::filesystem::path programFolder;
     std::vector<DataFile> files;
 };

@@ -58,11 +58,14 @@ void Soundtrack::useFiles(std::string songFile, std::string patternFile)
     patternPath = std::move(patternFile);
 }
 
+std::int64_t Soundtrack::samplesPerTick() const
+{
+    return song->tempos.empty() ? 0 : static_cast<std::int64_t>(song->samplesPerTick(0));
+}
+
 std::int64_t Soundtrack::samplesPerRow() const
 {
-    if (song->tempos.empty())
-        return 0;
-    return static_cast<std::int64_t>(song->samplesPerTick(0)) * Synthesizer::ticksPerRow;
+    return samplesPerTick() * Synthesizer::ticksPerRow;
 }
 
 int Soundtrack::rowAtFrame(int frame) const

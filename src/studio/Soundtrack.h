@@ -46,6 +46,9 @@ public:
     int rowCount() const;
     // The first frame at or after the start of `row`.
     int firstFrameOfRow(int row) const;
+    // The length of a row and of a tick in samples, at the song's first tempo; 0 without tempo.
+    std::int64_t samplesPerRow() const;
+    std::int64_t samplesPerTick() const;
 
     void playFrom(std::int64_t microseconds) override;
     void stop() override;
@@ -56,7 +59,6 @@ public:
     void moveTo(std::int64_t microseconds);
 
 private:
-    std::int64_t samplesPerRow() const;
     // Renders the song; the reader's and renderer's complaints go to standard error and into
     // `problems`, one line each.
     static std::unique_ptr<Synthesizer> render(const std::string& songPath, const std::string& patternPath,

@@ -2,6 +2,7 @@
 
 #include "capture/FrameReader.h"
 #include "gl/ScreenFramebuffer.h"
+#include "show/DataFiles.h"
 #include "studio/FrameTimeline.h"
 #include "studio/StudioTitle.h"
 #include "synth/SoundDevice.h"
@@ -32,6 +33,7 @@ constexpr int lifePair = static_cast<int>(ShowProgram::Life);
 Studio::Studio(const StudioOptions& options, MasterClock::WallMicroseconds wallClock)
     : wallClock(std::move(wallClock)),
       window(0, sf::Style::Titlebar | sf::Style::Close | sf::Style::Resize),
+      locations(options.programFolder.empty() ? runningProgramFolder() : fs::path(options.programFolder)),
       show(standIns.buildShow(locations.shaderFiles())),
       music(locations.songFile(), locations.patternFile(), checkSoundOutput()),
       clock(music.hasStream() ? &music : nullptr, this->wallClock),
@@ -43,8 +45,11 @@ Studio::Studio(const StudioOptions& options, MasterClock::WallMicroseconds wallC
                [this] {
                    redrawWanted = true;
                    updateTitle(this->wallClock(), true);
-               }}),
-      input(*this, transport)
+               },
+               [this](const std::string& text) { showNotice(text); }}),
+      input(*this, transport),
+      loopExport(options.programFolder.empty() ? LoopExport::captureBesideProgram()
+                                               : fs::path(options.programFolder) / "demo-capture")
 {
     // Some window systems place a new window off the screen's corner; the picture is the
     // screen's size on the demo's machines.
@@ -62,6 +67,10 @@ void Studio::run()
 {
     while (runOnce()) {
     }
+    // Quitting is heard and seen at once: the music stops and the window goes before the show's
+    // resources are given back.
+    music.stop();
+    window.window.setVisible(false);
 }
 
 bool Studio::runOnce()
@@ -72,6 +81,7 @@ bool Studio::runOnce()
     const std::int64_t now = wallClock();
     if (now >= nextFileCheck) {
         checkFiles();
+        followLoopExport();
         nextFileCheck = now + fileCheckInterval;
     }
     if (scrubSoundUntil >= 0 && now >= scrubSoundUntil) {
@@ -110,6 +120,13 @@ void Studio::execute(StudioCommand command)
         break;
     case StudioCommand::ExportFrame:
         exportFrame();
+        break;
+    case StudioCommand::ExportLoop:
+        exportLoop();
+        break;
+    case StudioCommand::CycleSnapping:
+        transport.apply(command);
+        showNotice("Loop marks and scrubs snap to: " + transport.snapping().modeName());
         break;
     case StudioCommand::GoTo:
         input.openPrompt();
@@ -229,6 +246,7 @@ void Studio::refreshMarks()
     for (int row = 0; row <= music.rowCount(); ++row)
         marks.rowFrames.push_back(music.firstFrameOfRow(row));
     marks.hits = readSyncHits(shaders.pairs()[lifePair].vertexPath);
+    transport.snapping().setSong(music.samplesPerRow(), music.samplesPerTick());
     ++marksVersion;
     redrawWanted = true;
 }
@@ -262,6 +280,29 @@ std::string Studio::exportFrame(const std::string& folder)
         showNotice("Cannot write " + path);
     }
     return path;
+}
+
+LoopExport::Started Studio::exportLoop(const std::string& folder)
+{
+    const Transport::Range range = transport.loopRange();
+    static const std::vector<std::int16_t> noSong;
+    const std::vector<std::int16_t>& song =
+        music.synthesizer().renderedSongs.empty() ? noSong : music.synthesizer().renderedSongs.front();
+    LoopExport::Started started = loopExport.start(range.first, range.last, song, folder);
+    std::cout << started.message << std::endl;
+    showNotice(started.message);
+    return started;
+}
+
+// While the clip is made the window says so; then once what came of it.
+void Studio::followLoopExport()
+{
+    if (const std::optional<std::string> outcome = loopExport.finished()) {
+        std::cout << *outcome << std::endl;
+        showNotice(*outcome);
+    } else if (loopExport.busy() && wallClock() + noticeTime / 2 > noticeUntil) {
+        showNotice("Making the loop's clip in the background ...");
+    }
 }
 
 void Studio::drawCurrentFrame()

@@ -5,6 +5,7 @@
 #include "studio/DataFileLocations.h"
 #include "studio/FramePlayer.h"
 #include "studio/FrameRateMeter.h"
+#include "studio/LoopExport.h"
 #include "studio/MasterClock.h"
 #include "studio/ShaderReloader.h"
 #include "studio/Soundtrack.h"
@@ -37,7 +38,7 @@ public:
     Studio(const Studio&) = delete;
     Studio& operator=(const Studio&) = delete;
 
-    // Runs until Escape or the window is closed.
+    // Runs until Escape or the window is closed; then the music stops and the window is hidden.
     void run();
     // One turn of the loop: events, file checks, the clock, at most one frame. False once the
     // studio should end.
@@ -58,6 +59,10 @@ public:
     // Saves the current frame as frame-NNNN.png in `folder` (the working folder by default): the
     // picture demo-capture --png gives. Returns the file's path.
     std::string exportFrame(const std::string& folder = ".");
+    // Saves the loop range (the scene played when none is set) as loop-AAAA-BBBB.wav now and
+    // starts making loop-AAAA-BBBB.mp4 beside it (see LoopExport); the window says when it is done.
+    LoopExport::Started exportLoop(const std::string& folder = ".");
+    LoopExport& loopExporter() { return loopExport; }
 
     // The mouse, in window pixels (y down): on the timeline strip the left button scrubs, the right
     // button drags a loop range; the wheel steps frames anywhere.
@@ -80,6 +85,7 @@ public:
     bool paused() const { return transport.paused(); }
     bool looping() const { return transport.looping(); }
     Transport::Range loopRange() const { return transport.loopRange(); }
+    SongSnap& snapping() { return transport.snapping(); }
     bool timelineShown() const override { return showTimeline; }
     bool typing() const { return input.typing(); }
     std::string title();
@@ -104,6 +110,7 @@ private:
     void showFrame(int frame);
     void updateTitle(std::int64_t now, bool force);
     void stepRow(int direction);
+    void followLoopExport();
 
     MasterClock::WallMicroseconds wallClock;
     DemoWindow window;
@@ -117,6 +124,7 @@ private:
     ShaderReloader shaders;
     StudioReloads reloads;
     StudioInput input;
+    LoopExport loopExport;
     FrameRateMeter frameRate;
     StudioOverlay overlay;
     TimelineMarks marks;

@@ -20,6 +20,8 @@ enum class StudioCommand {
     SetLoopIn,
     SetLoopOut,
     ClearLoopRange,
+    CycleSnapping,
+    ExportLoop,
     ToggleTimeline,
     ExportFrame,
     GoTo,

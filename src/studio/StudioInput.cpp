@@ -106,14 +106,15 @@ void StudioInput::mousePressed(int x, int y, bool rightButton)
     drag = Drag::Scrub;
     playAfterScrub = !transport.paused();
     transport.pause();
-    target.seekAndListen(frame);
+    target.seekAndListen(transport.snapping().nearest(frame));
 }
 
 void StudioInput::mouseMoved(int x, int /*y*/)
 {
     const int frame = target.strip().frameAt(x);
-    if (drag == Drag::Scrub && frame != transport.frame()) {
-        target.seekAndListen(frame);
+    const int scrubbed = transport.snapping().nearest(frame);
+    if (drag == Drag::Scrub && scrubbed != transport.frame()) {
+        target.seekAndListen(scrubbed);
     } else if (drag == Drag::LoopRange) {
         transport.setLoopRange(loopAnchor, frame);
         target.redraw();

@@ -37,6 +37,10 @@ std::optional<StudioCommand> commandForKey(sf::Keyboard::Key key)
         return StudioCommand::SetLoopOut;
     case sf::Keyboard::C:
         return StudioCommand::ClearLoopRange;
+    case sf::Keyboard::S:
+        return StudioCommand::CycleSnapping;
+    case sf::Keyboard::E:
+        return StudioCommand::ExportLoop;
     case sf::Keyboard::T:
         return StudioCommand::ToggleTimeline;
     case sf::Keyboard::P:
@@ -58,6 +62,7 @@ const char* studioKeyHelp()
            "      Page Up/Page Down previous/next scene start | Home/End first/last frame\n"
            "      , and . one frame back/forward (pauses) | [ and ] one song row back/forward\n"
            "      L loop on/off | I/O loop from/to here | C loop whole scenes again\n"
+           "      S snap loop marks and scrubs to song rows, ticks or not | E save the loop as a clip and a WAV\n"
            "      T timeline (click or drag to scrub, right-drag a loop range, wheel one frame)\n"
            "      G go to a frame or a time (type 1234 or 20.5s, then Enter) | P save this frame as a PNG\n"
            "      R reload all files | Esc quit\n";

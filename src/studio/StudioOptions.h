@@ -10,6 +10,9 @@ struct StudioOptions {
     bool paused = false;   // --paused: show the start frame and wait
     bool looping = false;  // --loop: loop the scene of the start frame
     bool showHelp = false; // --help
+    // The folder of the program's own copies of the files and of demo-capture; empty: the running
+    // program's (tests give the build's).
+    std::string programFolder;
 };
 
 // A command line demo-studio cannot act on; the message is meant for the user.

@@ -64,20 +64,26 @@ void StudioReloads::reloadChanges(const std::vector<FileWatcher::Change>& change
     std::vector<int> pairsChanged;
     std::string songReason;
     for (const FileWatcher::Change& change : changes) {
+        std::string path = change.path;
+        std::string reason;
         if (change.removed) {
-            reportFileRemoved(change.path);
-            continue;
+            path = fallBackFromRemoved(change.path);
+            if (path.empty())
+                continue;
+            reason = change.path + " was removed: reading " + path;
+            moved = true;
+        } else {
+            const bool switched = switchToWorkingFolderCopy(change.path);
+            moved = moved || switched;
+            reason = change.path + (switched ? " appeared" : " changed");
         }
-        const bool switched = switchToWorkingFolderCopy(change.path);
-        moved = moved || switched;
-        const std::string reason = change.path + (switched ? " appeared" : " changed");
-        const int pair = parts.shaders.pairOf(change.path);
+        const int pair = parts.shaders.pairOf(path);
         if (pair >= 0) {
             if (std::find(pairsChanged.begin(), pairsChanged.end(), pair) == pairsChanged.end()) {
                 pairsChanged.push_back(pair);
                 reloadShaderPair(pair, reason, mayHoldFailures);
             }
-        } else if (change.path == parts.music.songFile() || change.path == parts.music.patternFile()) {
+        } else if (path == parts.music.songFile() || path == parts.music.patternFile()) {
             songChanged = true;
             songReason = reason;
         }
@@ -100,14 +106,27 @@ bool StudioReloads::switchToWorkingFolderCopy(const std::string& path)
     return true;
 }
 
-void StudioReloads::reportFileRemoved(const std::string& path)
+// A file in use that is gone gives way to the next place that holds it (the working folder's
+// copy to the one beside the program, ...), said once; with no other place, what was made from
+// it stays until it is back. Returns the path read from now on, or empty.
+std::string StudioReloads::fallBackFromRemoved(const std::string& path)
 {
     const bool shader = parts.shaders.pairOf(path) >= 0;
     const bool read = shader || path == parts.music.songFile() || path == parts.music.patternFile();
     if (!read)
-        return;
-    std::cerr << path << " was removed; " << (shader ? "the program built from it stays" : "the song plays on")
-              << " until it is back" << std::endl;
+        return {};
+    std::string replaced;
+    if (const DataFileLocations::DataFile* file = parts.locations.fallBackFromRemoved(path, replaced)) {
+        if (parts.shaders.useFile(replaced, file->inUse) < 0)
+            parts.music.useFiles(parts.locations.songFile(), parts.locations.patternFile());
+        hooks.notice(path + " was removed: reading " + file->inUse + " instead");
+        return file->inUse;
+    }
+    const std::string line =
+        path + " was removed; " + (shader ? "the program built from it stays" : "the song plays on") + " until it is back";
+    std::cerr << line << std::endl;
+    hooks.notice(line);
+    return {};
 }
 
 void StudioReloads::retryHeldFailures(std::int64_t now)

@@ -30,6 +30,7 @@ public:
         std::function<void()> drawAgain;     // draws and shows the current frame now
         std::function<void()> marksChanged;  // the song's rows or the sync table may have moved
         std::function<void()> changed;       // the window and the title have news
+        std::function<void(const std::string&)> notice;  // a passing message for the window
     };
 
     struct Parts {
@@ -69,7 +70,7 @@ private:
     void reloadSong(const std::string& reason);
     void retryHeldFailures(std::int64_t now);
     bool switchToWorkingFolderCopy(const std::string& path);
-    void reportFileRemoved(const std::string& path);
+    std::string fallBackFromRemoved(const std::string& path);
     void warnAboutSongSurprises();
 
     Parts parts;

@@ -87,6 +87,9 @@ void Transport::apply(StudioCommand command)
     case StudioCommand::ClearLoopRange:
         clearLoopRange();
         break;
+    case StudioCommand::CycleSnapping:
+        snap.cycle();
+        break;
     default:
         break;
     }
@@ -140,17 +143,32 @@ int Transport::update()
 
 void Transport::setLoopIn()
 {
-    setRange(current, range ? std::max(range->last, current) : sceneLastFrame(sceneOfFrame(current)));
+    int first = snap.nearest(current);
+    int last = range ? range->last : sceneLastFrame(sceneOfFrame(current));
+    if (last < first) {
+        const SongSnap::Span cell = snap.span(current, current);
+        first = std::min(first, cell.first);
+        last = cell.last;
+    }
+    setRange(first, last);
 }
 
 void Transport::setLoopOut()
 {
-    setRange(range ? std::min(range->first, current) : sceneFirstFrame(sceneOfFrame(current)), current);
+    int first = range ? range->first : sceneFirstFrame(sceneOfFrame(current));
+    int last = snap.span(first, current).last;
+    if (current < first || last < first) {
+        const SongSnap::Span cell = snap.span(current, current);
+        first = std::min(first, cell.first);
+        last = cell.last;
+    }
+    setRange(first, last);
 }
 
 void Transport::setLoopRange(int first, int last)
 {
-    setRange(first, last);
+    const SongSnap::Span snapped = snap.span(first, last);
+    setRange(snapped.first, snapped.last);
     loop = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "studio/MasterClock.h"
+#include "studio/SongSnap.h"
 #include "studio/StudioCommand.h"
 
 #include <optional>
@@ -15,6 +16,8 @@
 // - Looping replays a range: the loop range when one is set (in and out points), else the scene
 //   of the current frame (a seek into another scene loops that one). Once the clock passes the
 //   range's last frame (wherever it started), play goes on from its first frame.
+// - Loop marks and ranges snap to the song's grid (rows, ticks or off: snapping()); a snapped
+//   mark lies on a line, so an out mark ends the loop on the frame before its line.
 class Transport {
 public:
     Transport(MasterClock& clock, int startFrame, bool startPaused, bool looping);
@@ -32,12 +35,12 @@ public:
     // While playing, follows the clock; returns the frame to show now.
     int update();
 
-    // Set the loop range's first or last frame at the current frame; looping stays as it was (L
-    // switches it). A range needs both ends; the end not set yet is the current scene's, and an
-    // end set beyond the other one takes it along.
+    // Set the loop range's first or last frame at the current frame (the nearest line when
+    // snapping); looping stays as it was (L switches it). A range needs both ends; the end not set
+    // yet is the current scene's, and an end set beyond the other one takes it along.
     void setLoopIn();
     void setLoopOut();
-    // Sets the whole range (ends in any order) and switches looping on.
+    // Sets the whole range (ends in any order, each snapped) and switches looping on.
     void setLoopRange(int first, int last);
     // Back to looping whole scenes.
     void clearLoopRange();
@@ -51,6 +54,10 @@ public:
     Range loopRange() const;
     bool hasLoopRange() const { return range.has_value(); }
 
+    // The song's grid the marks and scrubs snap to; it snaps nothing until given the song.
+    SongSnap& snapping() { return snap; }
+    const SongSnap& snapping() const { return snap; }
+
     int frame() const { return current; }
     bool paused() const { return !clock.running(); }
     bool looping() const { return loop; }
@@ -62,4 +69,5 @@ private:
     int current;
     bool loop;
     std::optional<Range> range;
+    SongSnap snap;
 };

@@ -82,6 +82,8 @@ TEST(CaptureArgumentsTest, VideoAndSoundtrack)
     EXPECT_EQ(shorter.lastVideoFrame, 9);
     EXPECT_EQ(shorter.wavOutput, "s.wav");
     EXPECT_EQ(parseCaptureArguments({"--out", "v.mp4", "--last-frame", "0"}).lastVideoFrame, 0);
+    EXPECT_FALSE(whole.windowed) << "full screen unless asked otherwise";
+    EXPECT_TRUE(parseCaptureArguments({"--out", "v.mp4", "--windowed"}).windowed);
 }
 
 TEST(CaptureArgumentsTest, Help)

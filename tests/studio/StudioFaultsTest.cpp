@@ -171,18 +171,62 @@ TEST_F(StudioFaultsTest, RemovedAndMissingFilesAreToldAndReadWhenTheyAppear)
     EXPECT_TRUE(contains(removed, "src/FS_Life.glsl was removed")) << removed;
 }
 
+// A file removed from the working folder gives way to the next place in the search order, the
+// copy beside the program; without one, what was made from it stays. Either is said once, in the
+// terminal and in the window; and the working folder's copy is read again once it is back.
+TEST_F(StudioFaultsTest, ARemovedFileFallsBackToTheCopyBesideTheProgramAndIsToldOnce)
+{
+    const struct {
+        const char* file;
+        bool copyBesideProgram;
+    } cases[] = {{"src/FS_Life.glsl", true}, {"res/korvane.pat", true}, {"src/FS_Life.glsl", false}};
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.file) + (c.copyBesideProgram ? ", a copy beside" : ", none beside");
+        const TempDirectory bareProgramFolder;
+        StudioOptions options = pausedAt(1200);
+        options.programFolder = c.copyBesideProgram ? std::string(demoBinaryDir()) : bareProgramFolder.path.string();
+        const std::string saved = original(c.file);
+        const fs::path beside = fs::path(options.programFolder) / c.file;
+        const auto inUse = [&](Studio& studio) {
+            const ShaderReloader::Pair& life = studio.shaderReloader().pairs()[static_cast<int>(ShowProgram::Life)];
+            return c.file[0] == 's' ? life.fragmentPath : studio.soundtrack().patternFile();
+        };
+        Studio studio(options, testClock());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        fs::remove(files.path / c.file);
+        after(Studio::settleTime, studio);
+        after(Studio::settleTime, studio);
+        const std::string told = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        std::size_t times = 0;
+        for (std::size_t at = told.find("was removed"); at != std::string::npos; at = told.find("was removed", at + 1))
+            ++times;
+        EXPECT_EQ(times, 1u) << label << ":\n" << told;
+        EXPECT_TRUE(contains(studio.overlayContent().notice, std::string(c.file) + " was removed")) << label;
+        EXPECT_EQ(inUse(studio), c.copyBesideProgram ? beside.string() : std::string(c.file)) << label;
+        EXPECT_FALSE(contains(studio.title(), "FAILING")) << label << ": " << studio.title();
+
+        testing::internal::CaptureStdout();
+        write(c.file, saved);
+        after(Studio::settleTime, studio);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(inUse(studio), c.file) << label;
+    }
+}
+
 // The music goes on from the sample it had reached, not from the frame last shown.
 TEST_F(StudioFaultsTest, ASongReloadWhilePlayingDoesNotJumpBack)
 {
     StudioOptions options;
     options.startFrame = 1000;
-    Studio studio(options);
+    Studio studio(options, testClock());
     if (!studio.soundtrack().hasStream())
         GTEST_SKIP() << "no sound device: needs OpenAL (ALSOFT_DRIVERS=null)";
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The music has gone on past the frame last shown.
+    ASSERT_TRUE(waitUntil([&] { return studio.soundtrack().playedMicroseconds() > microsecondsAtFrame(1010); }));
     write("res/korvane.sng", original("res/korvane.sng") + "/ a comment at the end\n");
     studio.checkFiles();  // sees the change, which has yet to settle
-    std::this_thread::sleep_for(std::chrono::microseconds(Studio::settleTime + 20000));
+    wall += Studio::settleTime;
     const std::int64_t reached = studio.soundtrack().playedMicroseconds();
     testing::internal::CaptureStdout();
     studio.checkFiles();

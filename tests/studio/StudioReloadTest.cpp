@@ -216,7 +216,8 @@ TEST_F(StudioReloadTest, ASongEditChangesTheMusicFromTheCurrentPositionOn)
     EXPECT_EQ(studio.soundtrack().streamSource(), &studio.soundtrack().synthesizer());
     EXPECT_EQ(studio.soundtrack().synthesizer().playPosition, position);
     studio.execute(StudioCommand::TogglePause);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto playedOn = [&] { return studio.soundtrack().playedMicroseconds() > microsecondsAtFrame(frame); };
+    EXPECT_TRUE(StudioWorkspace::waitUntil(playedOn));
     const std::int64_t played = studio.soundtrack().playedMicroseconds();
     studio.execute(StudioCommand::TogglePause);
     EXPECT_GE(played, microsecondsAtFrame(frame));

@@ -73,6 +73,7 @@ TEST_F(StudioTimelineTest, TheMouseScrubsAndDragsALoopRangeOnTheStrip)
     StudioOptions options = pausedAt(100);
     options.paused = false;
     Studio studio(options, testClock());
+    studio.snapping().setMode(SongSnap::Mode::Off);  // the frames under the pointer, not the song's rows
     const TimelineStrip& strip = studio.studioOverlay().strip();
     const int y = strip.top + 30;
     studio.mousePressed(strip.xOf(1200), y, false);
@@ -161,6 +162,7 @@ TEST_F(StudioTimelineTest, KeysWheelAndTypedPositionsMove)
 TEST_F(StudioTimelineTest, LoopInAndOutPointsLoopAnyRange)
 {
     Studio studio(pausedAt(1000), testClock());
+    studio.snapping().setMode(SongSnap::Mode::Off);  // any frames, not the song's rows
     studio.execute(StudioCommand::SetLoopIn);
     EXPECT_FALSE(studio.looping()) << "I only marks the range: L loops it";
     studio.seek(1100);
@@ -268,6 +270,7 @@ TEST_F(StudioTimelineTest, AOneFrameLoopAtTheSceneBoundaryShowsItsFrameEachTime)
     }
     for (int loopFrame : {1600, 1601}) {
         Studio studio(pausedAt(loopFrame - 1), testClock());
+        studio.snapping().setMode(SongSnap::Mode::Off);
         studio.drawCurrentFrame();
         studio.execute(StudioCommand::NextFrame);
         studio.execute(StudioCommand::SetLoopIn);

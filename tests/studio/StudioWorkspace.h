@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 // A studio test's working folder: a copy of the show's shader and song files, which the test
 // edits, as the working directory; and a wall clock the test moves by hand, so that settling
@@ -65,6 +67,20 @@ protected:
         studio.checkFiles();  // sees the change
         wall += microseconds;
         studio.checkFiles();  // reads it if it has settled
+    }
+
+    // Waits for what only real time brings (the sound device playing on) until `condition`
+    // holds, giving up after `limit`; whether it holds.
+    template <class Condition>
+    static bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(20))
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > giveUp)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
 
     TempDirectory files;

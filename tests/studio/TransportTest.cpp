@@ -186,4 +186,31 @@ TEST_F(TransportTest, InOutThenLoopLoopsTheRangeWhereverThePlayheadIs)
     }
 }
 
+// Snapped to rows (just under 50 frames), marks lie on row lines; a mark beyond the other end
+// takes it along to the whole row it falls in.
+TEST(TransportSnapTest, MarksSnapToRowsAndTakeTheOtherEndAlong)
+{
+    ScriptedSound sound;
+    MasterClock clock{&sound, [] { return std::int64_t{0}; }};
+    Transport transport(clock, 1010, true, false);
+    transport.snapping().setSong(16 * samplesPerTick, samplesPerTick);
+    const struct {
+        int at;
+        StudioCommand mark;
+        Transport::Range range;
+    } steps[] = {
+        {1010, StudioCommand::SetLoopIn, {1000, 1600}},   // the out end is the scene's until set
+        {1140, StudioCommand::SetLoopOut, {1000, 1149}},  // the line nearest after 1140 is 1150
+        {900, StudioCommand::SetLoopOut, {900, 949}},     // before the in mark: its row alone
+        {1230, StudioCommand::SetLoopIn, {1250, 1299}},   // past the out mark: the row from its line
+        {1260, StudioCommand::SetLoopOut, {1250, 1299}},  // at least the one row
+    };
+    for (const auto& step : steps) {
+        transport.seek(step.at);
+        transport.apply(step.mark);
+        EXPECT_EQ(transport.loopRange().first, step.range.first) << step.at;
+        EXPECT_EQ(transport.loopRange().last, step.range.last) << step.at;
+    }
+}
+
 }  // namespace
