@@ -85,7 +85,7 @@ float leadEntry(float clock)
 float gridRun(float clock)
 {
     float since = clamp(clock - 10.0, 0.0, 0.5);
-    return 0.8 * (since * since + max(clock - 10.5, 0.0));
+    return 1.6 * (since * since + max(clock - 10.5, 0.0));
 }
 
 // The alpha of every pixel of the wide picture: the block of 40-pixel cells drawn (its corners
@@ -120,7 +120,7 @@ void skyColours(float clock, out vec3 low, out vec3 high, out vec3 horizon, out 
     float lead = leadEntry(clock);
     float gain = 1.0 - 0.55 * clamp(0.25 * clock - 3.0, 0.0, 1.0);
     low = gain * vec3(0.09, 0.06, 0.16);
-    high = gain * vec3(0.04, 0.03, 0.13);
+    high = gain * vec3(0.06, 0.045, 0.17);
     horizon = gain * mix(vec3(0.34, 0.12, 0.34), vec3(0.55, 0.20, 0.36), lead);
     grid = gain * mix(vec3(0.22, 0.14, 0.45), vec3(0.40, 0.22, 0.62), lead);
 }
