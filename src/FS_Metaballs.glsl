@@ -65,9 +65,9 @@ float inverseLength(vec3 v)
     return y * (1.5 - 0.5 * x * y * y);
 }
 
-// The sky along a ray whose direction rises by `up` (the sine of its elevation), in the colours
-// of the flat inputs skyLow, skyHigh and horizonGlow: dark violet below, deep blue above, and
-// between them a bright band along the horizon.
+// The sky along a ray that rises by `up` (the sine of its elevation, or near enough), in the
+// colours of the flat inputs skyLow, skyHigh and horizonGlow: dark violet below, deep blue
+// above, and between them a bright band along the horizon.
 vec3 skyGradient(float up)
 {
     float band = max(1.0 - abs(up + 0.02) * 4.5, 0.0);

@@ -51,9 +51,9 @@ float inverseLength(vec3 v)
     return y * (1.5 - 0.5 * x * y * y);
 }
 
-// The sky along a ray whose direction rises by `up` (the sine of its elevation), in the colours
-// of the flat inputs skyLow, skyHigh and horizonGlow: dark violet below, deep blue above, and
-// between them a bright band along the horizon.
+// The sky along a ray that rises by `up` (the sine of its elevation, or near enough), in the
+// colours of the flat inputs skyLow, skyHigh and horizonGlow: dark violet below, deep blue
+// above, and between them a bright band along the horizon.
 vec3 skyGradient(float up)
 {
     float band = max(1.0 - abs(up + 0.02) * 4.5, 0.0);
@@ -78,11 +78,12 @@ float floorGrid(vec3 ray, float up)
     return max(1.0 - smallerOfPositive(line.x, line.y) * 14.0, 0.0) * floorFade(up);
 }
 
-// The sky along `ray`, as the metaballs' camera sees it.
+// The sky along `ray`, as the metaballs' camera sees it. Its forward part has length 1, so its
+// rise stands in for the sine of its elevation: the same at the horizon, and close enough above
+// and below it for a glow and a fade, without a square root per pixel.
 vec3 sky(vec3 ray)
 {
-    float up = ray.y * inverseLength(ray);
-    return skyGradient(up) + gridColour * floorGrid(ray, up);
+    return skyGradient(ray.y) + gridColour * floorGrid(ray, ray.y);
 }
 
 void main()

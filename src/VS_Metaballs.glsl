@@ -117,7 +117,8 @@ vec4 codedBlock(float code, out float clock)
 // The sky's colours at a clock, as its flat inputs take them: above and below the horizon, the
 // horizon's glow and the floor's grid. The lead's entry brightens and warms the glow and the
 // grid; as the picture burns (clock 12 to 16) the sky dims, so that the burnt sky stays a deep
-// red under the white-hot balls.
+// red under the white-hot balls, and as it turns into cells (clock 19 to 20) the grid fades, so
+// that the floor of the last mosaic is the plain floor the Life scene's seed shows.
 void skyColours(float clock, out vec3 low, out vec3 high, out vec3 horizon, out vec3 grid)
 {
     float lead = leadEntry(clock);
@@ -125,7 +126,8 @@ void skyColours(float clock, out vec3 low, out vec3 high, out vec3 horizon, out 
     low = gain * vec3(0.09, 0.06, 0.16);
     high = gain * vec3(0.06, 0.045, 0.17);
     horizon = gain * mix(vec3(0.34, 0.12, 0.34), vec3(0.55, 0.20, 0.36), lead);
-    grid = gain * mix(vec3(0.22, 0.14, 0.45), vec3(0.40, 0.22, 0.62), lead);
+    float gridGain = gain * (1.0 - clamp(clock - 19.0, 0.0, 1.0));
+    grid = gridGain * mix(vec3(0.22, 0.14, 0.45), vec3(0.40, 0.22, 0.62), lead);
 }
 // shared block end: scene-clock
 
