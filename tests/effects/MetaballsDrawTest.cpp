@@ -218,3 +218,37 @@ TEST_F(MetaballsDrawTest, FullSizeRenderFillsTheBlockItCodesInItsAlpha)
 }
 
 }  // namespace
+
+namespace {
+
+// The balls swing over -1.5 .. 1.5 on every axis; drawn as the scene sees them, none reaches
+// the frame's edge at any time: along the wide picture's border every texel is either left
+// undrawn (outside the block) or a ray that missed (-1 - its glow).
+TEST_F(MetaballsDrawTest, TheBallsStayInsideTheFrame)
+{
+    std::mt19937 engine(53236);
+    Metaballs balls(engine, "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl");
+    RenderTarget target(1280, 720);
+    std::vector<std::pair<int, int>> border;
+    for (int x = 0; x < 1280; ++x)
+        border.insert(border.end(), {{x, 0}, {x, 719}});
+    for (int y = 1; y < 719; ++y)
+        border.insert(border.end(), {{0, y}, {1279, y}});
+    for (int step = 0; step < 80; ++step) {
+        const float time = 0.25f * static_cast<float>(step);
+        target.bind();
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        balls.draw(time, wideAspect, quad.quadBuffer);
+        const auto texels = readTexture(target.texture, 1280, 720);
+        int ballTexels = 0;
+        for (const auto& [x, y] : border) {
+            const float* texel = &texels[(static_cast<size_t>(y) * 1280 + x) * 4];
+            ballTexels += texel[3] != 0.0f && texel[0] > -0.5f;
+        }
+        EXPECT_EQ(ballTexels, 0) << "time " << time;
+    }
+    target.unbind();
+}
+
+}  // namespace
