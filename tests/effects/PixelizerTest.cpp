@@ -146,6 +146,30 @@ TEST_F(PixelizerBlockTest, RaysThatMissShowTheSkyWithTheirGlowOverIt)
     }
 }
 
+// The sky follows the clock the picture codes: when the lead comes in (clock 10, 8 s into the
+// music) the horizon's glow and the floor's grid brighten and warm.
+TEST_F(PixelizerBlockTest, TheSkyBrightensAndWarmsWhenTheLeadComesIn)
+{
+    const auto skyAt = [&](float clock) {
+        codeCentre(clock);
+        const auto pixels = drawAndRead(0.0f, 0.0f);
+        double red = 0.0;
+        double all = 0.0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (!inside(x, y)) {
+                    red += pixel(pixels, x, y)[0];
+                    for (int channel = 0; channel < 3; ++channel)
+                        all += pixel(pixels, x, y)[channel];
+                }
+        return std::pair{red, all};
+    };
+    const auto [redBefore, allBefore] = skyAt(9.9f);
+    const auto [redAfter, allAfter] = skyAt(10.6f);
+    EXPECT_GT(allAfter, 1.1 * allBefore);
+    EXPECT_GT(redAfter / allAfter, redBefore / allBefore + 0.02);
+}
+
 // At full pixelBurn every 40 x 40 cell is one flat colour (the picture at the cell's centre)
 // apart from its darker one-pixel border.
 TEST_F(PixelizerTest, FullPixelBurnMakesFlatFortyPixelCells)
