@@ -9,8 +9,9 @@
 // divisions cost it many times a multiply, so per-ball work outside the march is kept to a few
 // multiply-adds, and the square roots come from the float's bits instead. A uniform read here
 // costs it more per pixel than a flat varying, so everything per frame comes as flat varyings.
-// The sky the balls stand in front of is drawn by the pixelizer too, outside the block of the
-// frame this pass covers (see VS_Metaballs.glsl), from the same shared block.
+// The sky the balls stand in front of is drawn by the pixelizer, in the wide picture behind the
+// glow too (see VS_Metaballs.glsl); here only the square picture draws it, without the floor's
+// grid, which the balls reflect as its spread-out light.
 
 noperspective in vec3 rayDirection;
 flat in vec4 offsetX[2];
@@ -21,8 +22,14 @@ flat in vec4 reachBase[2];
 flat in vec4 chromaCos[2];
 flat in vec4 chromaSin[2];
 
-flat in vec2 groundOrigin;      // the floor grid, its lines on whole numbers
-flat in float groundDepth;
+flat in vec3 skyLow;
+flat in vec3 skyHigh;
+flat in vec3 horizonGlow;
+flat in vec3 floorShine;
+flat in vec3 keyColour;
+flat in vec3 rimColour;
+flat in float missBase;         // -1 where the pixelizer adds the sky, else 0
+flat in float skyShare;         // 0 where the pixelizer adds the sky, else 1
 flat in float regionCode;       // the alpha of every pixel: the block of cells drawn, coded
 
 out vec4 fragColor;
@@ -58,21 +65,20 @@ float inverseLength(vec3 v)
     return y * (1.5 - 0.5 * x * y * y);
 }
 
-// The sky along `ray`, whose direction rises by `up` (ray.y itself for a ray of length 1):
-// violet above, dark blue below, a soft magenta band along the horizon, a pale light overhead
-// that the balls reflect, and a faint grid on a floor far below (groundDepth under the eye, its
-// lines on whole numbers around groundOrigin) that fades into the distance. The floor point
-// needs no normalised ray: where the ray dips by less than 0.02 the grid has faded out anyway.
-vec3 sky(vec3 ray, float up)
+// The sky along a ray that rises by `up` (the sine of its elevation, or near enough), in the
+// colours of the flat inputs skyLow, skyHigh and horizonGlow: dark violet below, deep blue
+// above, and between them a bright band along the horizon.
+vec3 skyGradient(float up)
 {
-    vec3 colour = mix(vec3(0.05, 0.06, 0.10), vec3(0.02, 0.01, 0.06), clamp(up * 1.6 + 0.3, 0.0, 1.0));
-    float band = max(1.0 - abs(up + 0.08) * 6.0, 0.0);
-    float overhead = max(up * 2.5 - 1.5, 0.0);
-    vec2 ground = groundOrigin + (groundDepth / max(-ray.y, 0.02)) * ray.xz;
-    vec2 line = abs(ground - round(ground));
-    float grid = max(1.0 - smallerOfPositive(line.x, line.y) * 18.0, 0.0) * clamp(-1.25 * up - 0.07, 0.0, 1.0);
-    return colour + vec3(0.10, 0.05, 0.14) * (band * band) + vec3(0.30, 0.28, 0.34) * overhead
-         + vec3(0.06, 0.04, 0.11) * grid;
+    float band = max(1.0 - abs(up + 0.02) * 4.5, 0.0);
+    return mix(skyLow, skyHigh, clamp(up * 2.5 + 0.3, 0.0, 1.0)) + horizonGlow * (band * band);
+}
+
+// How far the floor seen along a ray that dips by `up` shows its grid: fading out towards the
+// horizon, where its lines would crowd into flicker.
+float floorFade(float up)
+{
+    return clamp(-1.6 * up - 0.06, 0.0, 1.0);
 }
 // shared block end: sky
 
@@ -149,8 +155,8 @@ void main()
     vec3 gradient = direction * (t * dot(wa + wb, vec4(1.0))) - centreSum;
     vec3 normal = gradient * inverseLength(gradient);
 
-    vec4 glowA = max(peakA + 0.9, 0.0);
-    vec4 glowB = max(peakB + 0.9, 0.0);
+    vec4 glowA = max(peakA + 0.5, 0.0);
+    vec4 glowB = max(peakB + 0.5, 0.0);
     vec4 weightA = hit ? qa * qa : glowA * glowA * glowA;
     vec4 weightB = hit ? qb * qb : glowB * glowB * glowB;
     vec3 sums = vec3(dot(weightA + weightB, vec4(1.0)),
@@ -165,8 +171,10 @@ void main()
     float facing = dot(normal, direction);
     vec3 reflected = direction - (2.0 * facing) * normal;
     vec3 skyRay = hit ? reflected : direction;
-    vec3 environment = sky(skyRay, skyRay.y);
-    vec3 glow = environment + blend * 0.08;
+    float up = skyRay.y;
+    vec3 environment = skyGradient(up) + vec3(0.30, 0.28, 0.34) * max(up * 2.5 - 1.5, 0.0)
+                     + floorShine * floorFade(up);
+    vec3 glow = missBase + skyShare * environment + (missBase + skyShare) * 0.23 * blend;
 
     vec3 albedo = blend * (1.0 / max(weight, 1e-6));
     float grazing = 1.0 + min(facing, 0.0);
@@ -185,9 +193,9 @@ void main()
     highlight *= highlight;   // ^32
     float rim = max(dot(normal, rimLight), 0.0);
     rim *= rim * grazing;
-    vec3 ball = albedo * (diffuse * vec3(1.0, 0.96, 0.9) + ambient)
+    vec3 ball = albedo * (diffuse * keyColour + ambient)
               + highlight * 1.3
-              + rim * vec3(0.6, 0.75, 1.0)
+              + rim * rimColour
               + fresnel * environment;
     fragColor = vec4(hit ? ball : glow, regionCode);
 }

@@ -24,6 +24,10 @@ flat in vec3 rayStepX;
 flat in vec3 rayStepY;
 flat in vec2 groundOrigin;
 flat in float groundDepth;
+flat in vec3 skyLow;
+flat in vec3 skyHigh;
+flat in vec3 horizonGlow;
+flat in vec3 gridColour;
 
 uniform sampler2D frameTexture;
 
@@ -47,23 +51,40 @@ float inverseLength(vec3 v)
     return y * (1.5 - 0.5 * x * y * y);
 }
 
-// The sky along `ray`, whose direction rises by `up` (ray.y itself for a ray of length 1):
-// violet above, dark blue below, a soft magenta band along the horizon, a pale light overhead
-// that the balls reflect, and a faint grid on a floor far below (groundDepth under the eye, its
-// lines on whole numbers around groundOrigin) that fades into the distance. The floor point
-// needs no normalised ray: where the ray dips by less than 0.02 the grid has faded out anyway.
-vec3 sky(vec3 ray, float up)
+// The sky along a ray that rises by `up` (the sine of its elevation, or near enough), in the
+// colours of the flat inputs skyLow, skyHigh and horizonGlow: dark violet below, deep blue
+// above, and between them a bright band along the horizon.
+vec3 skyGradient(float up)
 {
-    vec3 colour = mix(vec3(0.05, 0.06, 0.10), vec3(0.02, 0.01, 0.06), clamp(up * 1.6 + 0.3, 0.0, 1.0));
-    float band = max(1.0 - abs(up + 0.08) * 6.0, 0.0);
-    float overhead = max(up * 2.5 - 1.5, 0.0);
-    vec2 ground = groundOrigin + (groundDepth / max(-ray.y, 0.02)) * ray.xz;
-    vec2 line = abs(ground - round(ground));
-    float grid = max(1.0 - smallerOfPositive(line.x, line.y) * 18.0, 0.0) * clamp(-1.25 * up - 0.07, 0.0, 1.0);
-    return colour + vec3(0.10, 0.05, 0.14) * (band * band) + vec3(0.30, 0.28, 0.34) * overhead
-         + vec3(0.06, 0.04, 0.11) * grid;
+    float band = max(1.0 - abs(up + 0.02) * 4.5, 0.0);
+    return mix(skyLow, skyHigh, clamp(up * 2.5 + 0.3, 0.0, 1.0)) + horizonGlow * (band * band);
+}
+
+// How far the floor seen along a ray that dips by `up` shows its grid: fading out towards the
+// horizon, where its lines would crowd into flicker.
+float floorFade(float up)
+{
+    return clamp(-1.6 * up - 0.06, 0.0, 1.0);
 }
 // shared block end: sky
+
+// How much of the floor's grid (lines on whole numbers around groundOrigin, groundDepth below
+// the eye) a ray meets that dips by `up`. The floor point needs no normalised ray: where the ray
+// dips by less than 0.02 the grid has faded out anyway.
+float floorGrid(vec3 ray, float up)
+{
+    vec2 ground = groundOrigin + (groundDepth / max(-ray.y, 0.02)) * ray.xz;
+    vec2 line = abs(ground - round(ground));
+    return max(1.0 - smallerOfPositive(line.x, line.y) * 14.0, 0.0) * floorFade(up);
+}
+
+// The sky along `ray`, as the metaballs' camera sees it. Its forward part has length 1, so its
+// rise stands in for the sine of its elevation: the same at the horizon, and close enough above
+// and below it for a glow and a fade, without a square root per pixel.
+vec3 sky(vec3 ray)
+{
+    return skyGradient(ray.y) + gridColour * floorGrid(ray, ray.y);
+}
 
 void main()
 {
@@ -79,9 +100,11 @@ void main()
     bool drawn = all(equal(blockPosition, readPosition));
     // The frame's texture filters to the nearest texel, and a plain texture read costs the
     // software rasterizer less than texelFetch, which fetches its level's size per pixel.
-    vec3 colour = texture(frameTexture, blockPosition * (1.0 / windowSize)).rgb;
+    vec3 picture = texture(frameTexture, blockPosition * (1.0 / windowSize)).rgb;
+    // Where the balls missed, the picture holds -1 - their glow, which goes over the sky.
+    picture = drawn ? picture : vec3(-1.0);
     vec3 ray = rayBase + readPosition.x * rayStepX + readPosition.y * rayStepY;
-    colour = drawn ? colour : sky(ray, ray.y * inverseLength(ray));
+    vec3 colour = picture.r < -0.5 ? sky(ray) - 1.0 - picture : picture;
 
     // Blended by imageBurn, the burnt colour is the colour times one factor plus the ramp.
     float heat = dot(colour, heatWeights);

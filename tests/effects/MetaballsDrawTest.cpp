@@ -2,6 +2,7 @@
 #include "effects/Metaballs.h"
 #include "gl/RenderTarget.h"
 #include "support/GlTestContext.h"
+#include "FrameCode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,15 +176,17 @@ TEST_F(MetaballsDrawTest, SmallRenderShowsBrightBallsOnADarkOpaqueBackground)
 }
 
 // Into the wide target only the block of 40-pixel cells the balls and their glow can reach is
-// drawn, every texel of it with the block coded in its alpha (2 + x0 + 33 (y0 + 33 (x1 + 33 y1)),
-// in cells); the rest keeps what the target held. The block takes in the centre cell, and its
-// edge shows the plain background.
+// drawn, every texel of it with the block and the clock coded in its alpha (FrameCode.h); the
+// rest keeps what the target held. The block takes in the centre cell, and its corners are rays
+// that miss, which leave the sky to the pixelizer: -1 - a glow too faint to see. The clock is
+// the one the balls were drawn at, read back from them, on both sides of its hardest point
+// (clock 10.19, where the slowest wave turns).
 TEST_F(MetaballsDrawTest, FullSizeRenderFillsTheBlockItCodesInItsAlpha)
 {
     std::mt19937 engine(53236);
     Metaballs balls(engine, "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl");
     RenderTarget target(1280, 720);
-    for (float time : {0.0f, 10.0f, 19.975f}) {
+    for (float time : {0.0f, 4.2f, 10.0f, 10.19f, 10.4f, 15.1f, 19.975f}) {
         SCOPED_TRACE(testing::Message() << "time " << time);
         target.bind();
         glClearColor(1.0f, 0.0f, 1.0f, 0.0f);
@@ -193,12 +196,9 @@ TEST_F(MetaballsDrawTest, FullSizeRenderFillsTheBlockItCodesInItsAlpha)
         const auto at = [&](int x, int y) { return &texels[(static_cast<size_t>(y) * 1280 + x) * 4]; };
         const float code = at(640, 360)[3];
         ASSERT_GE(code, 2.0f);
-        auto number = static_cast<long>(code - 2.0f);
-        int block[4];
-        for (int& corner : block) {
-            corner = static_cast<int>(number % 33);
-            number /= 33;
-        }
+        const FrameCode decoded = decodedFrame(code);
+        EXPECT_NEAR(decoded.clock, time, 0.6f / 800.0f);
+        const int block[4] = {decoded.block.x0, decoded.block.y0, decoded.block.x1, decoded.block.y1};
         ASSERT_TRUE(block[0] <= 16 && block[2] > 16 && block[1] <= 9 && block[3] > 9);
         ASSERT_TRUE(block[2] <= 32 && block[3] <= 18);
         int wrong = 0;
@@ -209,11 +209,46 @@ TEST_F(MetaballsDrawTest, FullSizeRenderFillsTheBlockItCodesInItsAlpha)
                 wrong += inside ? texel[3] != code : (texel[0] != 1.0f || texel[1] != 0.0f || texel[2] != 1.0f || texel[3] != 0.0f);
             }
         EXPECT_EQ(wrong, 0);
-        EXPECT_LT(brightness(at(block[0] * 40, block[1] * 40)), 0.15f);
-        EXPECT_LT(brightness(at(block[2] * 40 - 1, block[3] * 40 - 1)), 0.15f);
+        for (const float* corner : {at(block[0] * 40, block[1] * 40), at(block[2] * 40 - 1, block[3] * 40 - 1)})
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(corner[channel], -1.0f, 1.0f / 255.0f);
     }
     target.unbind();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The balls swing over -1.5 .. 1.5 on every axis; drawn as the scene sees them, none reaches
+// the frame's edge at any time: along the wide picture's border every texel is either left
+// undrawn (outside the block) or a ray that missed (-1 - its glow).
+TEST_F(MetaballsDrawTest, TheBallsStayInsideTheFrame)
+{
+    std::mt19937 engine(53236);
+    Metaballs balls(engine, "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl");
+    RenderTarget target(1280, 720);
+    std::vector<std::pair<int, int>> border;
+    for (int x = 0; x < 1280; ++x)
+        border.insert(border.end(), {{x, 0}, {x, 719}});
+    for (int y = 1; y < 719; ++y)
+        border.insert(border.end(), {{0, y}, {1279, y}});
+    for (int step = 0; step < 80; ++step) {
+        const float time = 0.25f * static_cast<float>(step);
+        target.bind();
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        balls.draw(time, wideAspect, quad.quadBuffer);
+        const auto texels = readTexture(target.texture, 1280, 720);
+        int ballTexels = 0;
+        for (const auto& [x, y] : border) {
+            const float* texel = &texels[(static_cast<size_t>(y) * 1280 + x) * 4];
+            ballTexels += texel[3] != 0.0f && texel[0] > -0.5f;
+        }
+        EXPECT_EQ(ballTexels, 0) << "time " << time;
+    }
+    target.unbind();
 }
 
 }  // namespace

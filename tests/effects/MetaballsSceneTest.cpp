@@ -3,6 +3,7 @@
 #include "gl/OffscreenFramebuffer.h"
 #include "gl/ScreenFramebuffer.h"
 #include "support/GlTestContext.h"
+#include "FrameCode.h"
 
 #include <cmath>
 
@@ -82,25 +83,10 @@ TEST_F(MetaballsSceneTest, EveryFrameIsTheFloatTargetThroughThePixelizer)
     }
 }
 
-// The block of 40-pixel cells the wide metaballs picture covers, as its centre texel's alpha
-// codes it: 2 + x0 + 33 (y0 + 33 (x1 + 33 y1)), corners in cells.
-struct CellBlock {
-    int x0, y0, x1, y1;
-};
-
-CellBlock codedBlock(float alpha)
-{
-    auto code = static_cast<long>(alpha - 2.0f);
-    CellBlock block{};
-    for (int* corner : {&block.x0, &block.y0, &block.x1, &block.y1}) {
-        *corner = static_cast<int>(code % 33);
-        code /= 33;
-    }
-    return block;
-}
-
-// Where the metaballs pass drew, the window shows its picture; around that block the pixelizer
-// draws the same sky, so the colours run on across the block's edges as they do inside it.
+// Where the metaballs pass drew a ball, the window shows its picture. Where its rays missed, the
+// picture holds -1 - their glow, and the window shows the pixelizer's sky with the glow over it;
+// around the block the pixelizer draws the same sky, so the colours run on across the block's
+// edges as they do inside it.
 TEST_F(MetaballsSceneTest, FirstFrameShowsTheMetaballsPictureAndTheSameSkyAroundIt)
 {
     const OffscreenWindow offscreen;
@@ -110,20 +96,29 @@ TEST_F(MetaballsSceneTest, FirstFrameShowsTheMetaballsPictureAndTheSameSkyAround
     const auto picture = floatPicture(show, 0.0);
     const float centreAlpha = picture[(360 * 1280 + 640) * 4 + 3];
     ASSERT_GE(centreAlpha, 2.0f);
-    const CellBlock block = codedBlock(centreAlpha);
+    const CellBlock block = decodedFrame(centreAlpha).block;
     ASSERT_LE(block.x0, 16);
     ASSERT_GT(block.x1, 16);
     ASSERT_LE(block.y0, 9);
     ASSERT_GT(block.y1, 9);
 
     int differing = 0;
+    int balls = 0;
+    int misses = 0;
     for (int y = block.y0 * 40; y < block.y1 * 40; ++y)
-        for (int x = block.x0 * 40; x < block.x1 * 40; ++x)
-            for (int channel = 0; channel < 3; ++channel) {
-                const size_t i = (static_cast<size_t>(y) * 1280 + x) * 4 + channel;
-                differing += std::fabs(window[i] - std::min(picture[i], 1.0f)) > 0.6f / 255.0f;
+        for (int x = block.x0 * 40; x < block.x1 * 40; ++x) {
+            const size_t i = (static_cast<size_t>(y) * 1280 + x) * 4;
+            if (picture[i] <= -1.0f && picture[i + 1] <= -1.0f && picture[i + 2] <= -1.0f) {
+                ++misses;
+                continue;
             }
+            ++balls;
+            for (int channel = 0; channel < 3; ++channel)
+                differing += std::fabs(window[i + channel] - std::min(picture[i + channel], 1.0f)) > 0.6f / 255.0f;
+        }
     EXPECT_EQ(differing, 0);
+    EXPECT_GT(balls, 0);
+    EXPECT_GT(misses, 0);
 
     // Along each edge of the block inside the window: the step from the last pixel inside to the
     // first outside, against the step between the last two inside.

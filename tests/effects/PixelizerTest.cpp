@@ -2,6 +2,7 @@
 #include "effects/Pixelizer.h"
 #include "gl/RenderTarget.h"
 #include "support/GlTestContext.h"
+#include "FrameCode.h"
 
 #include <cmath>
 #include <filesystem>
@@ -72,16 +73,36 @@ TEST_F(PixelizerTest, WithoutBurnThePicturePassesThroughUnchanged)
     EXPECT_EQ(differing, 0);
 }
 
-// The metaballs pass codes the block of cells it drew in its centre texel's alpha; the pixelizer
-// shows the picture there and its own sky elsewhere.
-TEST_F(PixelizerTest, ShowsThePictureOnlyInsideTheBlockItsCentreTexelCodes)
+// The metaballs pass codes the block of cells it drew, and its clock, in its centre texel's
+// alpha; the pixelizer shows the picture there and its own sky elsewhere. Inside the block, a
+// texel of -1 - glow is a ray that missed the balls: the window shows the sky there, with the
+// glow over it.
+class PixelizerBlockTest : public PixelizerTest {
+protected:
+    static constexpr CellBlock block{4, 3, 20, 12};
+
+    void codeCentre(float clock, const CellBlock& coded = block)
+    {
+        const float* centre = picture.at(640, 360);
+        const float codedTexel[4] = {centre[0], centre[1], centre[2], codeOf(coded, clock)};
+        setTexels(640, 360, 1, 1, codedTexel);
+    }
+    void setTexels(int x, int y, int w, int h, const float* rgba)
+    {
+        glBindTexture(GL_TEXTURE_2D, picture.texture);
+        for (int row = y; row < y + h; ++row)
+            for (int column = x; column < x + w; ++column)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, column, row, 1, 1, GL_RGBA, GL_FLOAT, rgba);
+    }
+    static bool inside(int x, int y)
+    {
+        return x >= block.x0 * cell && x < block.x1 * cell && y >= block.y0 * cell && y < block.y1 * cell;
+    }
+};
+
+TEST_F(PixelizerBlockTest, ShowsThePictureOnlyInsideTheBlockItsCentreTexelCodes)
 {
-    const int x0 = 4, y0 = 3, x1 = 20, y1 = 12;
-    const float code = 2.0f + x0 + 33.0f * (y0 + 33.0f * (x1 + 33.0f * y1));
-    const float* centre = picture.at(640, 360);
-    const float codedTexel[4] = {centre[0], centre[1], centre[2], code};
-    glBindTexture(GL_TEXTURE_2D, picture.texture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 640, 360, 1, 1, GL_RGBA, GL_FLOAT, codedTexel);
+    codeCentre(0.0f);
     const auto pixels = drawAndRead(0.0f, 0.0f);
     int differingInside = 0;
     int sameOutside = 0;
@@ -91,7 +112,7 @@ TEST_F(PixelizerTest, ShowsThePictureOnlyInsideTheBlockItsCentreTexelCodes)
             bool same = true;
             for (int channel = 0; channel < 3; ++channel)
                 same = same && std::fabs(pixel(pixels, x, y)[channel] - picture.at(x, y)[channel]) <= 0.6f / 255.0f;
-            if (x >= x0 * cell && x < x1 * cell && y >= y0 * cell && y < y1 * cell) {
+            if (inside(x, y)) {
                 differingInside += !same;
             } else {
                 sameOutside += same;
@@ -100,6 +121,53 @@ TEST_F(PixelizerTest, ShowsThePictureOnlyInsideTheBlockItsCentreTexelCodes)
         }
     EXPECT_EQ(differingInside, 0);
     EXPECT_LT(sameOutside, outside / 50);
+}
+
+// A row of misses along the block's lower edge shows what the window shows there when the
+// block leaves that row out (the sky), and a glow over it where the misses carry one.
+TEST_F(PixelizerBlockTest, RaysThatMissShowTheSkyWithTheirGlowOverIt)
+{
+    const int y = block.y0 * cell;
+    const int x0 = block.x0 * cell;
+    codeCentre(5.0f, {block.x0, block.y0 + 1, block.x1, block.y1});
+    const auto sky = drawAndRead(0.0f, 0.0f);
+
+    codeCentre(5.0f);
+    const float miss[4] = {-1.0f, -1.0f, -1.0f, 1.0f};
+    const float glowing[4] = {-1.25f, -1.125f, -1.0f, 1.0f};
+    setTexels(x0, y, 40, 1, miss);
+    setTexels(x0 + 40, y, 40, 1, glowing);
+    const auto pixels = drawAndRead(0.0f, 0.0f);
+    for (int x = x0; x < x0 + 80; ++x) {
+        const float glow[3] = {x < x0 + 40 ? 0.0f : 0.25f, x < x0 + 40 ? 0.0f : 0.125f, 0.0f};
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(pixel(pixels, x, y)[channel], pixel(sky, x, y)[channel] + glow[channel], 0.6f / 255.0f)
+                << "x " << x << " channel " << channel;
+    }
+}
+
+// The sky follows the clock the picture codes: when the lead comes in (clock 10, 8 s into the
+// music) the horizon's glow and the floor's grid brighten and warm.
+TEST_F(PixelizerBlockTest, TheSkyBrightensAndWarmsWhenTheLeadComesIn)
+{
+    const auto skyAt = [&](float clock) {
+        codeCentre(clock);
+        const auto pixels = drawAndRead(0.0f, 0.0f);
+        double red = 0.0;
+        double all = 0.0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (!inside(x, y)) {
+                    red += pixel(pixels, x, y)[0];
+                    for (int channel = 0; channel < 3; ++channel)
+                        all += pixel(pixels, x, y)[channel];
+                }
+        return std::pair{red, all};
+    };
+    const auto [redBefore, allBefore] = skyAt(9.9f);
+    const auto [redAfter, allAfter] = skyAt(10.6f);
+    EXPECT_GT(allAfter, 1.1 * allBefore);
+    EXPECT_GT(redAfter / allAfter, redBefore / allBefore + 0.02);
 }
 
 // At full pixelBurn every 40 x 40 cell is one flat colour (the picture at the cell's centre)

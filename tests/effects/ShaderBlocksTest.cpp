@@ -34,11 +34,11 @@ TEST(ShaderBlocks, ACopyEditedByHandIsFoundAndWrittenBack)
     fs::copy(sourceDir / "src", copy.path, fs::copy_options::recursive);
     const fs::path edited = copy.path / "FS_Pixelizer.glsl";
     const std::string original = readFile(edited);
-    const std::string line = "vec3(0.10, 0.05, 0.14)";
+    const std::string line = "abs(up + 0.02) * 4.5";
     const std::size_t at = original.find(line);
-    ASSERT_NE(at, std::string::npos) << "the sky's horizon colour is no longer in FS_Pixelizer.glsl";
+    ASSERT_NE(at, std::string::npos) << "the sky's horizon band is no longer in FS_Pixelizer.glsl";
     std::string spoilt = original;
-    spoilt.replace(at, line.size(), "vec3(0.90, 0.05, 0.14)");
+    spoilt.replace(at, line.size(), "abs(up + 0.20) * 4.5");
     std::ofstream(edited, std::ios::binary) << spoilt;
 
     const ProgramRun check = writeBlocks(copy.path, "--check");
