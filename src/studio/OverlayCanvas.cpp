@@ -1,6 +1,7 @@
 #include "studio/OverlayCanvas.h"
 
 #include <algorithm>
+#include <cstddef>
 
 void OverlayCanvas::resize(int width, int height)
 {
@@ -12,6 +13,14 @@ void OverlayCanvas::resize(int width, int height)
 void OverlayCanvas::clear()
 {
     std::fill(rgba.begin(), rgba.end(), std::uint8_t{0});
+}
+
+void OverlayCanvas::clearRows(int top, int bottom)
+{
+    const auto rowBytes = static_cast<std::ptrdiff_t>(canvasWidth) * 4;
+    top = std::clamp(top, 0, canvasHeight);
+    bottom = std::clamp(bottom, top, canvasHeight);
+    std::fill(rgba.begin() + top * rowBytes, rgba.begin() + bottom * rowBytes, std::uint8_t{0});
 }
 
 // Source over destination, both premultiplied; `coverage` 0..255 scales the source.
@@ -39,7 +48,7 @@ void OverlayCanvas::fillRect(int x, int y, int width, int height, Color color)
             blend(column, row, color, 255);
 }
 
-int OverlayCanvas::drawText(int x, int y, const std::string& text, Color color, int maxX)
+int OverlayCanvas::drawText(int x, int y, std::string_view text, Color color, int maxX)
 {
     for (const char c : text) {
         if (x + MonoFont::advance > maxX)

@@ -21,6 +21,7 @@ enum class StudioCommand {
     SetLoopOut,
     ClearLoopRange,
     ToggleTimeline,
+    ToggleHelp,
     ExportFrame,
     GoTo,
     ReloadAll,

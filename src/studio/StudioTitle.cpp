@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-
 const char* sceneName(Scene scene)
 {
     switch (scene) {
@@ -21,8 +19,6 @@ const char* sceneName(Scene scene)
     }
     return "end";
 }
-
-}  // namespace
 
 std::string studioTitle(const StudioStatus& status)
 {

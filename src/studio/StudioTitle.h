@@ -1,5 +1,7 @@
 #pragma once
 
+#include "show/Timeline.h"
+
 #include <string>
 #include <vector>
 
@@ -22,3 +24,6 @@ struct StudioStatus {
 // units a scene). Rows count from 0, as the song file's comments and the sync table do; past the
 // end of the song the row is "-" (the last frame keeps the last row). Paused, no frame rate.
 std::string studioTitle(const StudioStatus& status);
+
+// "scene 2 Life", as the title and the status line name a scene.
+const char* sceneName(Scene scene);
