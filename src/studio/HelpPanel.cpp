@@ -93,47 +93,90 @@ int drawWrapped(OverlayCanvas& canvas, int x, int y, std::string_view text, Colo
 
 }  // namespace
 
+namespace {
+
+// Where each entry goes in `layout`: calls at(entry, column, line) for each that fits; returns
+// how many fit, and the lines and columns they take.
+struct Placement {
+    int shown = 0;
+    int columns = 1;
+    int lines = 0;
+    int widestAction = 0;
+    bool cut = false;
+};
+
+template <typename At>
+Placement placeEntries(const Layout& layout, At&& at)
+{
+    Placement placement;
+    int column = 0;
+    int line = 0;
+    for (const StudioHelpEntry& entry : studioHelp()) {
+        const int needed = linesOf(entry, layout.actionColumns);
+        if (line + needed > layout.linesPerColumn) {
+            if (column + 1 == layout.columns) {
+                placement.cut = true;
+                break;
+            }
+            ++column;
+            line = 0;
+        }
+        at(entry, column, line);
+        line += needed;
+        ++placement.shown;
+        placement.columns = column + 1;
+        placement.lines = std::max(placement.lines, line);
+        placement.widestAction =
+            std::max(placement.widestAction, std::min(layout.actionColumns, static_cast<int>(std::strlen(entry.action))));
+    }
+    if (placement.cut) {
+        // The last column's last line says what is left out.
+        placement.lines = layout.linesPerColumn;
+        if (line == layout.linesPerColumn)
+            --placement.shown;
+    }
+    return placement;
+}
+
+}  // namespace
+
 int HelpPanel::paint(OverlayCanvas& canvas, int bottom)
 {
-    const int left = margin;
-    const int top = margin;
-    const int width = canvas.width() - 2 * margin;
-    const int height = bottom - margin - top;
-    if (width <= 2 * padding || height <= 2 * padding + MonoFont::lineHeight)
+    const int roomWidth = canvas.width() - 2 * margin - 2 * padding;
+    const int roomHeight = bottom - 2 * margin - 2 * padding;
+    if (roomWidth <= MonoFont::advance || roomHeight <= 3 * MonoFont::lineHeight)
         return 0;
+    const Layout layout = layOut(roomWidth, roomHeight);
+    const Placement placement = placeEntries(layout, [](const StudioHelpEntry&, int, int) {});
+    // The panel takes the room its lines need, centred over the picture.
+    const int columnWidth = (layout.keyColumns + layout.actionColumns) * MonoFont::advance + columnGap;
+    const int usedWidth = placement.columns == 1
+                              ? (layout.keyColumns + placement.widestAction) * MonoFont::advance
+                              : placement.columns * columnWidth - columnGap;
+    const int width = std::min(roomWidth, std::max(usedWidth, OverlayCanvas::textWidth(title))) + 2 * padding;
+    const int height = (placement.lines + 2) * MonoFont::lineHeight + 2 * padding;
+    const int left = (canvas.width() - width) / 2;
+    const int top = std::max(margin, (bottom - height) / 2);
     canvas.fillRect(left, top, width, height, backing);
     for (const auto& [x, y, w, h] : {std::array{left, top, width, 1}, std::array{left, top + height - 1, width, 1},
                                      std::array{left, top, 1, height}, std::array{left + width - 1, top, 1, height}})
         canvas.fillRect(x, y, w, h, frameColor);
     const int innerLeft = left + padding;
-    const int innerTop = top + padding;
     const int innerRight = left + width - padding;
-    canvas.drawText(innerLeft, innerTop, title, titleColor, innerRight);
-    const Layout layout = layOut(width - 2 * padding, height - 2 * padding);
-    const int columnWidth = (layout.keyColumns + layout.actionColumns) * MonoFont::advance + columnGap;
-    const int entriesTop = innerTop + 2 * MonoFont::lineHeight;
-    int column = 0;
-    int line = 0;
-    int shown = 0;
-    for (const StudioHelpEntry& entry : studioHelp()) {
-        const int needed = linesOf(entry, layout.actionColumns);
-        if (line + needed > layout.linesPerColumn) {
-            if (++column == layout.columns) {
-                // The last column's last line gives way to a line that says what is left out.
-                const int lastX = innerLeft + (layout.columns - 1) * columnWidth;
-                const int lastLine = entriesTop + (layout.linesPerColumn - 1) * MonoFont::lineHeight;
-                canvas.fillRect(lastX, lastLine, innerRight - lastX, MonoFont::lineHeight, backing);
-                canvas.drawText(lastX, lastLine, cut, dim, innerRight);
-                return shown - (line == layout.linesPerColumn ? 1 : 0);
-            }
-            line = 0;
-        }
+    const int entriesTop = top + padding + 2 * MonoFont::lineHeight;
+    canvas.drawText(innerLeft, top + padding, title, titleColor, innerRight);
+    placeEntries(layout, [&](const StudioHelpEntry& entry, int column, int line) {
         const int x = innerLeft + column * columnWidth;
         const int y = entriesTop + line * MonoFont::lineHeight;
         canvas.drawText(x, y, entry.keys, keyColor, innerRight);
-        line += drawWrapped(canvas, x + layout.keyColumns * MonoFont::advance, y, entry.action, actionColor,
-                            layout.actionColumns);
-        ++shown;
+        drawWrapped(canvas, x + layout.keyColumns * MonoFont::advance, y, entry.action, actionColor,
+                    layout.actionColumns);
+    });
+    if (placement.cut) {
+        const int lastX = innerLeft + (layout.columns - 1) * columnWidth;
+        const int lastLine = entriesTop + (layout.linesPerColumn - 1) * MonoFont::lineHeight;
+        canvas.fillRect(lastX, lastLine, innerRight - lastX, MonoFont::lineHeight, backing);
+        canvas.drawText(lastX, lastLine, cut, dim, innerRight);
     }
-    return shown;
+    return placement.shown;
 }

@@ -12,7 +12,7 @@ struct ShowPlace {
     int frame = 0;
     SongPosition song;
     bool paused = true;
-    int framesPerSecond = 0;  // frames shown in the last second, told while playing
+    int framesPerSecond = -1;  // frames shown in the last second, told while playing; -1 not known
     bool looping = false;
     bool loopRangeSet = false;  // by I, O or a right-drag (else the loop is the scene)
     int loopFirst = 0;

@@ -68,7 +68,7 @@ void StatusLine::compose(const OverlayContent& content)
     } else {
         add("loop off", dim);
     }
-    if (!place.paused && place.framesPerSecond > 0) {
+    if (!place.paused && place.framesPerSecond >= 0) {
         std::snprintf(rateText, sizeof rateText, "%d fps", place.framesPerSecond);
         add(rateText, dim);
     }

@@ -86,6 +86,8 @@ bool Studio::runOnce()
         redrawWanted = true;
     }
     const int frame = transport.update();
+    if (transport.paused())
+        frameRate.restart();  // the rate counts from the first frame played
     if (frame != shownFrame || redrawWanted) {
         showFrame(frame);
     } else if (!transport.paused() || !player.prepareAhead()) {
@@ -312,7 +314,7 @@ const OverlayContent& Studio::overlayContent()
     place.song = songPositionAt(place.frame, song.tempos.empty() ? 0 : static_cast<std::int64_t>(song.samplesPerTick(0)),
                                 music.rowCount());
     place.paused = transport.paused();
-    place.framesPerSecond = place.paused ? 0 : frameRate.perSecond(wallClock());
+    place.framesPerSecond = place.paused ? -1 : frameRate.perSecond(wallClock());
     place.looping = transport.looping();
     place.loopRangeSet = transport.hasLoopRange();
     place.loopFirst = transport.loopRange().first;

@@ -38,7 +38,7 @@ std::string studioTitle(const StudioStatus& status)
     // Paused, nothing is drawn at a rate worth telling.
     if (status.paused)
         title += " | paused";
-    else
+    else if (status.framesPerSecond >= 0)
         title += " | " + std::to_string(status.framesPerSecond) + " fps";
     if (status.looping)
         title += " | loop";

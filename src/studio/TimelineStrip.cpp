@@ -89,6 +89,8 @@ constexpr Color sceneColors[3] = {{60, 90, 170, 230}, {50, 140, 80, 230}, {180, 
 constexpr Color rowTick{255, 255, 255, 110};
 constexpr Color laneColors[4] = {{255, 255, 255, 255}, {255, 220, 80, 255}, {90, 220, 255, 255}, {255, 90, 200, 255}};
 constexpr const char* laneNames[4] = {"kick", "snare", "crash", "section"};
+constexpr const char* legendHeading = "lanes:";
+constexpr Color dimText{165, 165, 165, 255};
 constexpr Color loopShade{255, 255, 255, 60};
 constexpr Color loopEdge{255, 255, 255, 230};
 constexpr Color playhead{255, 60, 50, 255};
@@ -101,7 +103,7 @@ Color faint(Color color)
 
 int legendWidth()
 {
-    int width = 0;
+    int width = OverlayCanvas::textWidth(legendHeading) + nameGap;
     for (const char* name : laneNames)
         width += OverlayCanvas::textWidth(name) + nameGap;
     return width - nameGap;
@@ -142,9 +144,11 @@ void TimelineStrip::paint(OverlayCanvas& canvas, const ShowPlace& place, const T
     if (place.looping) {
         const int x0 = xOf(place.loopFirst);
         const int x1 = xOf(place.loopLast) + 1;
-        canvas.fillRect(x0, top + 2, x1 - x0, bottom - top - 4, loopShade);
-        canvas.fillRect(x0, top + 2, 2, bottom - top - 4, loopEdge);
-        canvas.fillRect(x1 - 2, top + 2, 2, bottom - top - 4, loopEdge);
+        // Shaded down to the bottom line, whose text stays clear.
+        const int shadeHeight = labelTop - 2 - (top + 2);
+        canvas.fillRect(x0, top + 2, x1 - x0, shadeHeight, loopShade);
+        canvas.fillRect(x0, top + 2, 2, shadeHeight, loopEdge);
+        canvas.fillRect(x1 - 2, top + 2, 2, shadeHeight, loopEdge);
         char range[48];
         std::snprintf(range, sizeof range, "loop %d-%d", place.loopFirst, place.loopLast);
         const int labelWidth = OverlayCanvas::textWidth(range);
@@ -154,6 +158,8 @@ void TimelineStrip::paint(OverlayCanvas& canvas, const ShowPlace& place, const T
         const int labelX = std::clamp(x0, 4, std::max(4, legendX < width ? rightmost : width - 4 - labelWidth));
         canvas.drawText(labelX, labelTop, range, textColor);
     }
+    if (legendX < width)
+        legendX = canvas.drawText(legendX, labelTop, legendHeading, dimText) + nameGap;
     for (int lane = 0; lane < 4 && legendX < width; ++lane)
         legendX = canvas.drawText(legendX, labelTop, laneNames[lane], laneColors[lane]) + nameGap;
     const int x = xOf(place.frame);

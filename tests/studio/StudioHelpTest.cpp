@@ -87,10 +87,22 @@ TEST(StudioHelpTest, TheHelpFitsSmallWindowsAndHidesThePicture)
             EXPECT_GT(shown, 0) << c.width << " x " << c.height;
             EXPECT_LT(shown, entries) << c.width << " x " << c.height;
         }
-        for (int y = 20; y < bottom - 20; y += 7)
-            for (int x = 20; x < c.width - 20; x += 5)
+        // The panel: every pixel within its bounds opaque, all of it above `bottom`.
+        int left = c.width, right = -1, top = c.height, lowest = -1;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (canvas.at(x, y).a != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    lowest = std::max(lowest, y);
+                }
+        ASSERT_LE(left, right) << "nothing painted in " << c.width << " x " << c.height;
+        EXPECT_LT(lowest, bottom) << "the help covers the status line";
+        EXPECT_GE(lowest - top, 4 * MonoFont::lineHeight);
+        for (int y = top; y <= lowest; ++y)
+            for (int x = left; x <= right; ++x)
                 ASSERT_EQ(canvas.at(x, y).a, 255) << x << ", " << y << " in " << c.width << " x " << c.height;
-        EXPECT_EQ(canvas.at(c.width / 2, bottom).a, 0) << "the help covers the status line";
     }
 }
 

@@ -201,7 +201,9 @@ TEST_F(StudioOverlayTest, EscapeClosesTheHelpBeforeItQuits)
     studio.execute(StudioCommand::ToggleHelp);
     EXPECT_TRUE(studio.helpShown());
     const Picture shown = window(studio);
-    EXPECT_EQ(magentaRows(shown, 40, frameHeight - 80, 20), std::vector<int>{});
+    // The panel is centred: its middle hides the picture.
+    EXPECT_EQ(magentaRows(shown, frameHeight / 2 - 100, frameHeight / 2 + 100, frameWidth / 2 - 250),
+              std::vector<int>{});
     EXPECT_NE(studio.studioOverlay().statusLine().text().find("F1 closes help"), std::string::npos);
     studio.execute(StudioCommand::ToggleHelp);
     EXPECT_FALSE(studio.helpShown());
