@@ -21,6 +21,10 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
 )";
 constexpr int brightFrame = 780;
+// How much of the picture may show through: the status line and the timeline are shaded, the
+// error panel and the help opaque.
+constexpr int statusLeak = 40;
+constexpr int opaque = 4;
 
 bool sameColor(OverlayCanvas::Color a, OverlayCanvas::Color b)
 {
@@ -109,14 +113,15 @@ protected:
         return FrameReader(frameWidth, frameHeight).readUpright();
     }
 
-    // Rows of the window's picture where the magenta frame shows through.
-    static std::vector<int> magentaRows(const Picture& shown, int firstRow, int endRow, int margin = 0)
+    // Rows of the window's picture where the magenta frame shows through by more than `leak` of
+    // 255 (the overlay's colours are never magenta: they all have green in them).
+    static std::vector<int> magentaRows(const Picture& shown, int firstRow, int endRow, int leak, int margin = 0)
     {
         std::vector<int> rows;
         for (int y = firstRow; y < endRow; ++y)
             for (int x = margin; x < frameWidth - margin; ++x) {
                 const std::uint8_t* pixel = &shown[(static_cast<std::size_t>(y) * frameWidth + x) * 4];
-                if (pixel[0] > 120 && pixel[2] > 120 && pixel[1] < 60) {
+                if (pixel[1] < 60 && pixel[0] > pixel[1] + leak && pixel[2] > pixel[1] + leak) {
                     rows.push_back(y);
                     break;
                 }
@@ -144,9 +149,9 @@ TEST_F(StudioOverlayTest, TheStatusLineSaysWhereTheShowIsOverABrightPicture)
     Picture shown = window(studio);
     const int bandTop = studio.studioOverlay().bottomBandTop();
     EXPECT_LT(bandTop, frameHeight - MonoFont::lineHeight);
-    EXPECT_EQ(magentaRows(shown, bandTop, frameHeight), std::vector<int>{}) << "the picture shows through";
+    EXPECT_EQ(magentaRows(shown, bandTop, frameHeight, statusLeak), std::vector<int>{}) << "the picture shows through";
     EXPECT_TRUE(hasText(shown, bandTop, frameHeight));
-    EXPECT_EQ(magentaRows(shown, 0, bandTop).size(), static_cast<std::size_t>(bandTop));
+    EXPECT_EQ(magentaRows(shown, 0, bandTop, 200).size(), static_cast<std::size_t>(bandTop));
     EXPECT_EQ(studio.studioOverlay().statusLine().text().rfind("PAUSED  frame 780  15.60 s  row 15 tick 9", 0), 0u)
         << studio.studioOverlay().statusLine().text();
 
@@ -162,7 +167,8 @@ TEST_F(StudioOverlayTest, TheStatusLineSaysWhereTheShowIsOverABrightPicture)
     shown = window(studio);
     EXPECT_EQ(studio.studioOverlay().bottomBandTop() + StatusLine::padding * 2 + MonoFont::lineHeight,
               studio.studioOverlay().strip().top);
-    EXPECT_EQ(magentaRows(shown, studio.studioOverlay().bottomBandTop(), frameHeight), std::vector<int>{});
+    EXPECT_EQ(magentaRows(shown, studio.studioOverlay().bottomBandTop(), studio.studioOverlay().strip().top, statusLeak),
+              std::vector<int>{});
 }
 
 // A shader that does not build: the status line names it, and the panel over the picture gives
@@ -189,7 +195,7 @@ TEST_F(StudioOverlayTest, AShaderErrorShowsItsSourceLineWithACaretOnAnOpaquePane
     EXPECT_NE(studio.studioOverlay().statusLine().text().find("FAILING  src/FS_Pixelizer.glsl"), std::string::npos)
         << studio.studioOverlay().statusLine().text();
     const int panelBottom = static_cast<int>(errors.size() + 1) * MonoFont::lineHeight;
-    EXPECT_EQ(magentaRows(shown, 0, panelBottom), std::vector<int>{}) << "the picture shows through the panel";
+    EXPECT_EQ(magentaRows(shown, 0, panelBottom, opaque), std::vector<int>{}) << "the picture shows through the panel";
     EXPECT_TRUE(hasText(shown, 0, panelBottom));
 }
 
@@ -202,7 +208,7 @@ TEST_F(StudioOverlayTest, EscapeClosesTheHelpBeforeItQuits)
     EXPECT_TRUE(studio.helpShown());
     const Picture shown = window(studio);
     // The panel is centred: its middle hides the picture.
-    EXPECT_EQ(magentaRows(shown, frameHeight / 2 - 100, frameHeight / 2 + 100, frameWidth / 2 - 250),
+    EXPECT_EQ(magentaRows(shown, frameHeight / 2 - 100, frameHeight / 2 + 100, opaque, frameWidth / 2 - 250),
               std::vector<int>{});
     EXPECT_NE(studio.studioOverlay().statusLine().text().find("F1 closes help"), std::string::npos);
     studio.execute(StudioCommand::ToggleHelp);
