@@ -4,6 +4,7 @@
 #include "studio/ShaderDiagnostics.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -95,7 +96,11 @@ int MessagePanel::paint(OverlayCanvas& canvas) const
     canvas.fillRect(0, 0, canvas.width(), height, backing);
     int y = margin;
     for (const Line& line : lines) {
-        canvas.drawText(margin, y, line.text, line.color, canvas.width() - margin);
+        // A source excerpt's gutter ("   51 | ") in the source's colour, also above a caret.
+        const std::string_view text = line.text;
+        const std::size_t gutter = isSourceExcerpt(text) ? sourceGutterWidth : 0;
+        const int x = canvas.drawText(margin, y, text.substr(0, gutter), source, canvas.width() - margin);
+        canvas.drawText(x, y, text.substr(gutter), line.color, canvas.width() - margin);
         y += MonoFont::lineHeight;
     }
     return height;
