@@ -36,10 +36,12 @@ public:
     int bottomBandTop() const { return bandTop; }
 
 private:
-    // Paints everything; `upper` rows from the top hold what is not the bottom band.
+    // Paints everything afresh.
     void paintAll(const OverlayContent& content, const TimelineMarks& marks);
-    // Paints the bottom band again from `top` down; false when something else overlaps it.
+    // Paints only the bottom band again (its top may move); false, with nothing painted, when
+    // what is above it reaches into it.
     bool paintBottomBand(const OverlayContent& content, const TimelineMarks& marks);
+    // Paints the status line and the timeline under it; returns the band's top.
     int paintBand(const OverlayContent& content, const TimelineMarks& marks);
     int paintPrompt(const OverlayContent& content);
     int paintNotice(const std::string& notice);
