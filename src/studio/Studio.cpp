@@ -208,6 +208,7 @@ void Studio::checkFiles()
 {
     window.window.setActive(true);
     reloads.check();
+    refreshMessages();  // a failure held back after a new change is not shown meanwhile
 }
 
 void Studio::reloadChangedFiles()

@@ -126,7 +126,8 @@ private:
     int marksVersion = 0;
     bool showTimeline = false;
     bool showHelp = false;
-    // Its messages are taken from the reloads when these have news, not every frame.
+    // Its messages are taken from the reloads when these have news and when the files are
+    // checked, not every frame.
     OverlayContent shownContent;
     std::string notice;
     std::int64_t noticeUntil = 0;

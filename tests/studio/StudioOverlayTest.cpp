@@ -199,6 +199,28 @@ TEST_F(StudioOverlayTest, AShaderErrorShowsItsSourceLineWithACaretOnAnOpaquePane
     EXPECT_TRUE(hasText(shown, 0, panelBottom));
 }
 
+// A failing shader saved again, still broken: while the new failure is held back (the save may
+// come in several steps) the window, like the title, names no stale error; then it shows the new.
+TEST_F(StudioOverlayTest, TheWindowAndTheTitleAgreeWhileAFailureIsHeldBack)
+{
+    Studio studio(pausedAt(brightFrame), testClock());
+    testing::internal::CaptureStderr();
+    write("src/FS_Pixelizer.glsl", "#version 330 core\nvoid main() { first }\n");
+    studio.reloadChangedFiles();
+    ASSERT_FALSE(studio.overlayContent().errors.empty());
+    write("src/FS_Pixelizer.glsl", "#version 330 core\n\nvoid main() { second }\n");
+    after(Studio::settleTime, studio);
+    EXPECT_EQ(studio.title().find("FAILING"), std::string::npos) << studio.title();
+    EXPECT_EQ(studio.overlayContent().errors, std::vector<std::string>{});
+    EXPECT_EQ(studio.overlayContent().failingFiles, std::vector<std::string>{});
+    wall += Studio::failureGrace;
+    studio.checkFiles();
+    testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(studio.overlayContent().errors.empty());
+    EXPECT_EQ(studio.overlayContent().errors[0].rfind("src/FS_Pixelizer.glsl:3:", 0), 0u)
+        << studio.overlayContent().errors[0];
+}
+
 // F1 (or ? or H) shows the help over the picture; Escape closes it and only then quits.
 TEST_F(StudioOverlayTest, EscapeClosesTheHelpBeforeItQuits)
 {
