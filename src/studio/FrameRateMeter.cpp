@@ -32,3 +32,10 @@ int FrameRateMeter::perSecond(std::int64_t wallMicroseconds)
     roll(wallMicroseconds);
     return rate;
 }
+
+void FrameRateMeter::restart()
+{
+    windowStart = -1;
+    framesInWindow = 0;
+    rate = -1;
+}

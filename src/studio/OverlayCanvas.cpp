@@ -1,6 +1,7 @@
 #include "studio/OverlayCanvas.h"
 
 #include <algorithm>
+#include <cstddef>
 
 void OverlayCanvas::resize(int width, int height)
 {
@@ -12,6 +13,14 @@ void OverlayCanvas::resize(int width, int height)
 void OverlayCanvas::clear()
 {
     std::fill(rgba.begin(), rgba.end(), std::uint8_t{0});
+}
+
+void OverlayCanvas::clearRows(int top, int bottom)
+{
+    const auto rowBytes = static_cast<std::ptrdiff_t>(canvasWidth) * 4;
+    top = std::clamp(top, 0, canvasHeight);
+    bottom = std::clamp(bottom, top, canvasHeight);
+    std::fill(rgba.begin() + top * rowBytes, rgba.begin() + bottom * rowBytes, std::uint8_t{0});
 }
 
 // Source over destination, both premultiplied; `coverage` 0..255 scales the source.
@@ -28,18 +37,29 @@ void OverlayCanvas::blend(int x, int y, Color color, int coverage)
     }
 }
 
+// Source over destination as blend() does, the source worked out once for the whole rectangle.
 void OverlayCanvas::fillRect(int x, int y, int width, int height, Color color)
 {
     const int x0 = std::max(x, 0);
     const int y0 = std::max(y, 0);
     const int x1 = std::min(x + width, canvasWidth);
     const int y1 = std::min(y + height, canvasHeight);
-    for (int row = y0; row < y1; ++row)
-        for (int column = x0; column < x1; ++column)
-            blend(column, row, color, 255);
+    if (x0 >= x1 || color.a == 0)
+        return;
+    const int alpha = color.a;
+    const int keep = 255 - alpha;
+    const std::uint8_t source[4] = {static_cast<std::uint8_t>(color.r * alpha / 255),
+                                    static_cast<std::uint8_t>(color.g * alpha / 255),
+                                    static_cast<std::uint8_t>(color.b * alpha / 255), static_cast<std::uint8_t>(alpha)};
+    for (int row = y0; row < y1; ++row) {
+        std::uint8_t* pixel = &rgba[(static_cast<std::size_t>(row) * canvasWidth + x0) * 4];
+        for (int column = x0; column < x1; ++column, pixel += 4)
+            for (int channel = 0; channel < 4; ++channel)
+                pixel[channel] = static_cast<std::uint8_t>(source[channel] + pixel[channel] * keep / 255);
+    }
 }
 
-int OverlayCanvas::drawText(int x, int y, const std::string& text, Color color, int maxX)
+int OverlayCanvas::drawText(int x, int y, std::string_view text, Color color, int maxX)
 {
     for (const char c : text) {
         if (x + MonoFont::advance > maxX)

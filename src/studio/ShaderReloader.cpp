@@ -6,7 +6,9 @@
 #include "gl/ShaderObject.h"
 #include "gl/ShaderProgram.h"
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -21,6 +23,13 @@ std::vector<ShaderReloader::Pair> showPairs(const ShaderPaths& paths)
     return pairs;
 }
 
+std::string fileText(const std::string& path)
+{
+    std::ostringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+}
+
 // Compiles one file of a pair; on failure `failure` says why, `lines` holds the log as FILE:LINE
 // lines and the result is empty.
 void compile(std::optional<ShaderObject>& shader, const std::string& path, GLenum stage, std::string& failure,
@@ -31,7 +40,7 @@ void compile(std::optional<ShaderObject>& shader, const std::string& path, GLenu
     } catch (const char* thrown) {
         failure = describeShaderError(thrown);
         lines = lastShaderLog().empty() ? std::vector<std::string>{path + ": " + failure}
-                                        : fileLineDiagnostics(path, lastShaderLog());
+                                        : fileLineDiagnostics(path, lastShaderLog(), fileText(path));
     }
 }
 

@@ -43,6 +43,7 @@ Studio::Studio(const StudioOptions& options, MasterClock::WallMicroseconds wallC
       reloads({locations, shaders, music, transport, player}, this->wallClock,
               {[this] { showFrame(transport.frame()); }, [this] { refreshMarks(); },
                [this] {
+                   refreshMessages();
                    redrawWanted = true;
                    updateTitle(this->wallClock(), true);
                },
@@ -57,6 +58,7 @@ Studio::Studio(const StudioOptions& options, MasterClock::WallMicroseconds wallC
     locations.tellWhereFilesAreRead();
     reloads.reportAtStart(standIns.replacedPairs());
     refreshMarks();
+    refreshMessages();
     showFrame(transport.frame());
     if (!options.paused)
         transport.play();
@@ -94,6 +96,8 @@ bool Studio::runOnce()
         redrawWanted = true;
     }
     const int frame = transport.update();
+    if (transport.paused())
+        frameRate.restart();  // the rate counts from the first frame played
     if (frame != shownFrame || redrawWanted) {
         showFrame(frame);
     } else if (!transport.paused() || !player.prepareAhead()) {
@@ -109,7 +113,14 @@ void Studio::execute(StudioCommand command)
 {
     switch (command) {
     case StudioCommand::Quit:
-        quitRequested = true;
+        // Escape closes the help first.
+        quitRequested = !showHelp;
+        showHelp = false;
+        redrawWanted = true;
+        break;
+    case StudioCommand::ToggleHelp:
+        showHelp = !showHelp;
+        redrawWanted = true;
         break;
     case StudioCommand::ReloadAll:
         reloadAllFiles();
@@ -214,6 +225,7 @@ void Studio::checkFiles()
 {
     window.window.setActive(true);
     reloads.check();
+    refreshMessages();  // a failure held back after a new change is not shown meanwhile
 }
 
 void Studio::reloadChangedFiles()
@@ -331,27 +343,43 @@ void Studio::showFrame(int frame)
     redrawWanted = false;
 }
 
-OverlayContent Studio::overlayContent()
+const OverlayContent& Studio::overlayContent()
 {
-    OverlayContent content;
+    OverlayContent& content = shownContent;
     content.windowWidth = windowWidth;
     content.windowHeight = windowHeight;
     content.timelineShown = showTimeline;
-    content.frame = transport.frame();
-    const int row = music.rowAtFrame(content.frame);
-    content.row = row < music.rowCount() ? row : -1;
-    content.looping = transport.looping();
-    content.loopFirst = transport.loopRange().first;
-    content.loopLast = transport.loopRange().last;
+    content.helpShown = showHelp;
+    ShowPlace& place = content.place;
+    place.frame = transport.frame();
+    const Synthesizer& song = music.synthesizer();
+    place.song = songPositionAt(place.frame, song.tempos.empty() ? 0 : static_cast<std::int64_t>(song.samplesPerTick(0)),
+                                music.rowCount());
+    place.paused = transport.paused();
+    place.framesPerSecond = place.paused ? -1 : frameRate.perSecond(wallClock());
+    place.looping = transport.looping();
+    place.loopRangeSet = transport.hasLoopRange();
+    place.loopFirst = transport.loopRange().first;
+    place.loopLast = transport.loopRange().last;
     content.marksVersion = marksVersion;
+    content.promptShown = input.typing();
+    if (input.typing())
+        content.prompt = *input.promptText();
+    else
+        content.prompt.clear();
+    content.notice = notice;
+    return content;
+}
+
+void Studio::refreshMessages()
+{
+    OverlayContent& content = shownContent;
     content.errors = reloads.shaderErrorLines();
     content.errorHeading = reloads.shaderErrorHeading();
     content.songLines = reloads.songLines();
     content.songHeading = reloads.songHeading();
-    content.promptShown = input.typing();
-    content.prompt = input.promptText().value_or("");
-    content.notice = notice;
-    return content;
+    content.failingFiles = reloads.failingFiles();
+    content.songWarnings = reloads.songFailing() ? 0 : static_cast<int>(music.problems().size());
 }
 
 std::string Studio::title()

@@ -87,9 +87,11 @@ public:
     Transport::Range loopRange() const { return transport.loopRange(); }
     SongSnap& snapping() { return transport.snapping(); }
     bool timelineShown() const override { return showTimeline; }
+    bool helpShown() const { return showHelp; }
     bool typing() const { return input.typing(); }
     std::string title();
-    OverlayContent overlayContent();
+    // What the window shows over the picture now.
+    const OverlayContent& overlayContent();
     const Soundtrack& soundtrack() const { return music; }
     const ShaderReloader& shaderReloader() const { return shaders; }
     const FramePlayer& framePlayer() const { return player; }
@@ -107,6 +109,7 @@ private:
     const TimelineStrip& strip() const override { return overlay.strip(); }
 
     void refreshMarks();
+    void refreshMessages();
     void showFrame(int frame);
     void updateTitle(std::int64_t now, bool force);
     void stepRow(int direction);
@@ -130,6 +133,10 @@ private:
     TimelineMarks marks;
     int marksVersion = 0;
     bool showTimeline = false;
+    bool showHelp = false;
+    // Its messages are taken from the reloads when these have news and when the files are
+    // checked, not every frame.
+    OverlayContent shownContent;
     std::string notice;
     std::int64_t noticeUntil = 0;
     std::int64_t scrubSoundUntil = -1;

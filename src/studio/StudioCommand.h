@@ -23,6 +23,7 @@ enum class StudioCommand {
     CycleSnapping,
     ExportLoop,
     ToggleTimeline,
+    ToggleHelp,
     ExportFrame,
     GoTo,
     ReloadAll,

@@ -68,6 +68,8 @@ void StudioInput::textEntered(char32_t character)
     openingKeyText = false;
     if (typing() && character >= 0x20 && character < 0x7f)
         typed(character);
+    else if (!typing() && character == U'?')  // typed, as its key differs from layout to layout
+        target.execute(StudioCommand::ToggleHelp);
 }
 
 void StudioInput::typed(char32_t character)

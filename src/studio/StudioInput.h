@@ -52,9 +52,11 @@ public:
     bool typing() const { return prompt.has_value(); }
     const std::optional<std::string>& promptText() const { return prompt; }
 
+    // A character the keyboard typed (besides its key press): into the prompt, or ? for the help.
+    void textEntered(char32_t character);
+
 private:
     void keyPressed(const sf::Event::KeyEvent& key);
-    void textEntered(char32_t character);
 
     Target& target;
     Transport& transport;

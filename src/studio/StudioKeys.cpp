@@ -1,5 +1,7 @@
 #include "studio/StudioKeys.h"
 
+#include "studio/StudioHelp.h"
+
 std::optional<StudioCommand> commandForKey(sf::Keyboard::Key key)
 {
     switch (key) {
@@ -43,6 +45,9 @@ std::optional<StudioCommand> commandForKey(sf::Keyboard::Key key)
         return StudioCommand::ExportLoop;
     case sf::Keyboard::T:
         return StudioCommand::ToggleTimeline;
+    case sf::Keyboard::F1:
+    case sf::Keyboard::H:
+        return StudioCommand::ToggleHelp;
     case sf::Keyboard::P:
         return StudioCommand::ExportFrame;
     case sf::Keyboard::G:
@@ -58,12 +63,5 @@ std::optional<StudioCommand> commandForKey(sf::Keyboard::Key key)
 
 const char* studioKeyHelp()
 {
-    return "Keys: Space pause/play | Left/Right 1 s back/forward | Down/Up 10 s back/forward\n"
-           "      Page Up/Page Down previous/next scene start | Home/End first/last frame\n"
-           "      , and . one frame back/forward (pauses) | [ and ] one song row back/forward\n"
-           "      L loop on/off | I/O loop from/to here | C loop whole scenes again\n"
-           "      S snap loop marks and scrubs to song rows, ticks or not | E save the loop as a clip and a WAV\n"
-           "      T timeline (click or drag to scrub, right-drag a loop range, wheel one frame)\n"
-           "      G go to a frame or a time (type 1234 or 20.5s, then Enter) | P save this frame as a PNG\n"
-           "      R reload all files | Esc quit\n";
+    return studioHelpText();
 }

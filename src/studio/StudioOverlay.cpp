@@ -3,6 +3,7 @@
 #include "gl/ShaderError.h"
 #include "gl/ShaderObject.h"
 #include "studio/FrameTimeline.h"
+#include "studio/HelpPanel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,17 +13,8 @@ namespace {
 
 using Color = OverlayCanvas::Color;
 
-constexpr Color panel{0, 0, 0, 200};
-constexpr Color opaquePanel{0, 0, 0, 255};
-constexpr Color errorHeading{255, 110, 100, 255};
-constexpr Color textColor{230, 230, 230, 255};
-constexpr Color dimText{170, 170, 170, 255};
-constexpr Color sceneColors[3] = {{60, 90, 170, 230}, {50, 140, 80, 230}, {180, 110, 40, 230}};
-constexpr Color rowTick{255, 255, 255, 110};
-constexpr Color laneColors[4] = {{255, 255, 255, 255}, {255, 220, 80, 255}, {90, 220, 255, 255}, {255, 90, 200, 255}};
-constexpr Color loopShade{255, 255, 255, 60};
-constexpr Color loopEdge{255, 255, 255, 230};
-constexpr Color playhead{255, 60, 50, 255};
+constexpr Color panel{0, 0, 0, 225};
+constexpr Color textColor{235, 235, 235, 255};
 
 const char* vertexSource = R"(#version 330 core
 void main()
@@ -69,6 +61,7 @@ public:
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
         glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
         glGetIntegerv(GL_BLEND_SRC_RGB, &sourceRgb);
         glGetIntegerv(GL_BLEND_DST_RGB, &destinationRgb);
         glGetIntegerv(GL_BLEND_SRC_ALPHA, &sourceAlpha);
@@ -77,6 +70,7 @@ public:
         blend = glIsEnabled(GL_BLEND);
         depthTest = glIsEnabled(GL_DEPTH_TEST);
         cullFace = glIsEnabled(GL_CULL_FACE);
+        scissorTest = glIsEnabled(GL_SCISSOR_TEST);
     }
     ~SavedState()
     {
@@ -86,12 +80,14 @@ public:
         glActiveTexture(static_cast<GLenum>(activeTexture));
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
         glBlendFuncSeparate(static_cast<GLenum>(sourceRgb), static_cast<GLenum>(destinationRgb),
                             static_cast<GLenum>(sourceAlpha), static_cast<GLenum>(destinationAlpha));
         glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
         setEnabled(GL_BLEND, blend);
         setEnabled(GL_DEPTH_TEST, depthTest);
         setEnabled(GL_CULL_FACE, cullFace);
+        setEnabled(GL_SCISSOR_TEST, scissorTest);
     }
     SavedState(const SavedState&) = delete;
     SavedState& operator=(const SavedState&) = delete;
@@ -107,8 +103,9 @@ private:
 
     GLint program = 0, vertexArray = 0, activeTexture = 0, texture = 0, framebuffer = 0;
     GLint viewport[4] = {};
+    GLint scissorBox[4] = {};
     GLint sourceRgb = 0, destinationRgb = 0, sourceAlpha = 0, destinationAlpha = 0, unpackAlignment = 4;
-    GLboolean blend = GL_FALSE, depthTest = GL_FALSE, cullFace = GL_FALSE;
+    GLboolean blend = GL_FALSE, depthTest = GL_FALSE, cullFace = GL_FALSE, scissorTest = GL_FALSE;
 };
 
 }  // namespace
@@ -129,22 +126,23 @@ StudioOverlay::~StudioOverlay()
         glDeleteTextures(1, &texture);
 }
 
-bool StudioOverlay::shows(const OverlayContent& content) const
-{
-    return content.timelineShown || !content.errors.empty() || !content.songLines.empty() || content.promptShown ||
-           !content.notice.empty();
-}
-
 void StudioOverlay::draw(const OverlayContent& content, const TimelineMarks& marks)
 {
     timeline.layout(content.windowWidth, content.windowHeight);
-    if (!shows(content))
-        return;
-    if (!paintedOnce || !(content == painted)) {
-        paint(content, marks);
+    if (!paintedOnce || !content.sameBesidesPlace(painted)) {
+        paintAll(content, marks);
         painted = content;
         paintedOnce = true;
-        upload();
+        upload(0, picture.height());
+    } else if (!(content.place == painted.place)) {
+        const int oldTop = bandTop;
+        if (paintBottomBand(content, marks)) {
+            upload(std::min(oldTop, bandTop), picture.height());
+        } else {
+            paintAll(content, marks);
+            upload(0, picture.height());
+        }
+        painted.place = content.place;
     }
     const SavedState saved;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -152,16 +150,27 @@ void StudioOverlay::draw(const OverlayContent& content, const TimelineMarks& mar
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    glEnable(GL_SCISSOR_TEST);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glUseProgram(program.name);
     glUniform1i(heightLocation, content.windowHeight);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(vertexArray);
+    drawRows(0, std::min(upperBottom, bandTop), content.windowHeight);
+    drawRows(bandTop, content.windowHeight, content.windowHeight);
+}
+
+// Only the rows that hold something are blended: most of the window is left alone.
+void StudioOverlay::drawRows(int firstRow, int endRow, int windowHeight)
+{
+    if (endRow <= firstRow)
+        return;
+    glScissor(0, windowHeight - endRow, picture.width(), endRow - firstRow);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void StudioOverlay::upload()
+void StudioOverlay::upload(int firstRow, int endRow)
 {
     glActiveTexture(GL_TEXTURE0);
     GLint previous = 0;
@@ -175,140 +184,71 @@ void StudioOverlay::upload()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         textureWidth = picture.width();
         textureHeight = picture.height();
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, textureWidth, textureHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                        picture.pixels().data());
+    } else if (endRow > firstRow) {
+        const std::size_t offset = static_cast<std::size_t>(firstRow) * textureWidth * 4;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, textureWidth, endRow - firstRow, GL_RGBA, GL_UNSIGNED_BYTE,
+                        picture.pixels().data() + offset);
     }
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
 }
 
-void StudioOverlay::paint(const OverlayContent& content, const TimelineMarks& marks)
+void StudioOverlay::paintAll(const OverlayContent& content, const TimelineMarks& marks)
 {
     picture.resize(content.windowWidth, content.windowHeight);
     picture.clear();
-    if (content.timelineShown)
-        paintTimeline(content, marks);
-    if (!content.errors.empty() || !content.songLines.empty())
-        paintErrors(content);
+    bandTop = paintBand(content, marks);
+    messages.compose(content, content.windowWidth, content.windowHeight);
+    upperBottom = messages.paint(picture);
     if (content.promptShown)
-        paintPrompt(content);
+        upperBottom = std::max(upperBottom, paintPrompt(content));
     if (!content.notice.empty())
-        paintNotice(content.notice);
+        upperBottom = std::max(upperBottom, paintNotice(content.notice));
+    if (content.helpShown) {
+        HelpPanel::paint(picture, bandTop);
+        upperBottom = std::max(upperBottom, bandTop);
+    }
 }
 
-void StudioOverlay::paintTimeline(const OverlayContent& content, const TimelineMarks& marks)
+bool StudioOverlay::paintBottomBand(const OverlayContent& content, const TimelineMarks& marks)
 {
-    const TimelineStrip& s = timeline;
-    picture.fillRect(0, s.top, content.windowWidth, s.bottom - s.top, panel);
-    // Scenes: a band each, with its name.
-    const int bandTop = s.top + 22;
-    const int bandHeight = 16;
-    for (int scene = 0; scene < 3; ++scene) {
-        const int first = sceneFirstFrame(static_cast<Scene>(scene));
-        const int last = sceneLastFrame(static_cast<Scene>(scene));
-        const int x0 = s.xOf(first);
-        const int x1 = s.xOf(last) + 1;
-        picture.fillRect(x0, bandTop, x1 - x0 - 1, bandHeight, sceneColors[scene]);
-        static const char* names[3] = {"1 metaballs", "2 Life", "3 torus"};
-        picture.drawText(x0 + 4, bandTop, names[scene], textColor, x1 - 2);
-    }
-    // Song rows: ticks under the bands, longer every fourth row.
-    for (std::size_t row = 0; row < marks.rowFrames.size(); ++row) {
-        const int frame = marks.rowFrames[row];
-        if (frame > lastFrame)
-            break;
-        const int length = row % 4 == 0 ? 8 : 4;
-        picture.fillRect(s.xOf(frame), bandTop + bandHeight + 1, 1, length, rowTick);
-    }
-    // Sync hits: one short line per lane above the bands.
-    for (const TimelineMarks::Hit& hit : marks.hits) {
-        const int lane = static_cast<int>(hit.lane);
-        picture.fillRect(s.xOf(hit.frame), s.top + 4 + lane * 4, 1, 3, laneColors[lane]);
-    }
-    // The loop range, and the playhead with where it stands.
-    if (content.looping) {
-        const int x0 = s.xOf(content.loopFirst);
-        const int x1 = s.xOf(content.loopLast) + 1;
-        picture.fillRect(x0, s.top + 2, x1 - x0, s.bottom - s.top - 4, loopShade);
-        picture.fillRect(x0, s.top + 2, 2, s.bottom - s.top - 4, loopEdge);
-        picture.fillRect(x1 - 2, s.top + 2, 2, s.bottom - s.top - 4, loopEdge);
-        const std::string range = "loop " + std::to_string(content.loopFirst) + "-" + std::to_string(content.loopLast);
-        const int labelX = std::clamp(x0, 4, std::max(4, content.windowWidth - 4 - static_cast<int>(range.size()) * MonoFont::advance));
-        picture.drawText(labelX, s.bottom - MonoFont::lineHeight - 2, range, textColor);
-    }
-    const int x = s.xOf(content.frame);
-    picture.fillRect(x - 1, s.top, 3, s.bottom - s.top, playhead);
-    char label[96];
-    char row[16] = "-";
-    if (content.row >= 0)
-        std::snprintf(row, sizeof row, "%d", content.row);
-    std::snprintf(label, sizeof label, "frame %d  %.2f s  row %s", content.frame,
-                  static_cast<double>(microsecondsAtFrame(content.frame)) / 1e6, row);
-    const int labelWidth = static_cast<int>(std::string(label).size()) * MonoFont::advance;
-    const int labelX = std::clamp(x + 6, 4, std::max(4, content.windowWidth - labelWidth - 4));
-    picture.drawText(labelX, bandTop + bandHeight + 10, label, textColor);
+    status.compose(content);
+    const int bottom = content.timelineShown ? timeline.top : content.windowHeight;
+    const int newTop = bottom - status.height(content.windowWidth);
+    if (std::min(newTop, bandTop) < upperBottom)
+        return false;
+    picture.clearRows(std::min(newTop, bandTop), picture.height());
+    bandTop = paintBand(content, marks);
+    return true;
 }
 
-void StudioOverlay::paintErrors(const OverlayContent& content)
+// The status line, with the timeline under it when shown; returns the band's top.
+int StudioOverlay::paintBand(const OverlayContent& content, const TimelineMarks& marks)
 {
-    // Headings and lines, each line wrapped at the window's width; the panel is opaque, so that
-    // no bright picture shows through the text.
-    struct Line {
-        std::string text;
-        Color color;
-    };
-    std::vector<Line> lines;
-    const auto columns = static_cast<std::size_t>(std::max(8, (picture.width() - 16) / MonoFont::advance));
-    const auto add = [&](const std::string& text, Color color, const char* indent) {
-        std::string rest = text;
-        std::string prefix;
-        do {
-            const std::size_t room = columns - prefix.size();
-            lines.push_back({prefix + rest.substr(0, room), color});
-            rest = rest.size() > room ? rest.substr(room) : std::string();
-            prefix = indent;
-        } while (!rest.empty());
-    };
-    if (!content.errors.empty()) {
-        add(content.errorHeading, errorHeading, "");
-        for (const std::string& error : content.errors)
-            add(error, textColor, "    ");
-    }
-    if (!content.songLines.empty()) {
-        add(content.songHeading, errorHeading, "");
-        for (const std::string& line : content.songLines)
-            add(line, textColor, "    ");
-    }
-    const int maxLines = std::max(2, (picture.height() / 2) / MonoFont::lineHeight);
-    const bool cut = static_cast<int>(lines.size()) > maxLines;
-    if (cut) {
-        lines.resize(static_cast<std::size_t>(maxLines - 1));
-        lines.push_back({"... and more in the terminal", dimText});
-    }
-    const int height = static_cast<int>(lines.size()) * MonoFont::lineHeight + 12;
-    picture.fillRect(0, 0, picture.width(), height, opaquePanel);
-    int y = 6;
-    for (const Line& line : lines) {
-        picture.drawText(8, y, line.text, line.color, picture.width() - 8);
-        y += MonoFont::lineHeight;
-    }
+    status.compose(content);
+    const int bottom = content.timelineShown ? timeline.top : content.windowHeight;
+    status.paint(picture, bottom);
+    if (content.timelineShown)
+        timeline.paint(picture, content.place, marks);
+    return bottom - status.height(content.windowWidth);
 }
 
-void StudioOverlay::paintPrompt(const OverlayContent& content)
+int StudioOverlay::paintPrompt(const OverlayContent& content)
 {
     const std::string line = "Go to frame or time (1234, 20.5s, 0:20.5): " + content.prompt + "_";
-    const int width = static_cast<int>(line.size()) * MonoFont::advance + 24;
+    const int width = OverlayCanvas::textWidth(line) + 24;
     const int x = std::max(0, (picture.width() - width) / 2);
     const int y = picture.height() / 2 - MonoFont::lineHeight;
     picture.fillRect(x, y, width, 2 * MonoFont::lineHeight, panel);
     picture.drawText(x + 12, y + MonoFont::lineHeight / 2, line, textColor);
+    return y + 2 * MonoFont::lineHeight;
 }
 
-void StudioOverlay::paintNotice(const std::string& notice)
+int StudioOverlay::paintNotice(const std::string& notice)
 {
-    const int width = static_cast<int>(notice.size()) * MonoFont::advance + 16;
+    const int width = OverlayCanvas::textWidth(notice) + 16;
     const int x = std::max(0, picture.width() - width - 8);
     const int y = picture.height() / 2 + 2 * MonoFont::lineHeight;
     picture.fillRect(x, y, width, MonoFont::lineHeight + 8, panel);
     picture.drawText(x + 8, y + 4, notice, textColor);
+    return y + MonoFont::lineHeight + 8;
 }

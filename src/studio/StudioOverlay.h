@@ -1,50 +1,22 @@
 #pragma once
 
 #include "gl/ShaderProgram.h"
-#include "show/ShowNumbers.h"
-#include "studio/MonoFont.h"
+#include "studio/MessagePanel.h"
 #include "studio/OverlayCanvas.h"
+#include "studio/OverlayContent.h"
+#include "studio/StatusLine.h"
 #include "studio/TimelineStrip.h"
 
 #include <GL/glew.h>
 
-#include <string>
-#include <vector>
-
-// What the studio shows over the picture.
-struct OverlayContent {
-    int windowWidth = frameWidth;
-    int windowHeight = frameHeight;
-
-    bool timelineShown = false;
-    int frame = 0;
-    int row = -1;  // -1 past the song's end
-    bool looping = false;
-    int loopFirst = 0;
-    int loopLast = 0;
-    int marksVersion = 0;  // changes whenever the marks do
-
-    // Why the picture is not what the files say: FILE:LINE lines of the files that do not build
-    // (the last good picture stays behind them).
-    std::vector<std::string> errors;
-    std::string errorHeading = "Does not build - the last good picture stays:";
-    // What is wrong with the song (why none can be made, or the reader's warnings), under its
-    // own heading.
-    std::vector<std::string> songLines;
-    std::string songHeading;
-    // The frame or time being typed after G; shown while typing.
-    bool promptShown = false;
-    std::string prompt;
-    // One line about what just happened (a saved picture), shown for a few seconds.
-    std::string notice;
-
-    bool operator==(const OverlayContent&) const = default;
-};
-
 // Draws the overlay content over the window's picture, in window pixels, after the frame has been
-// presented (so it is never part of an exported or compared frame). The content is painted
-// into a canvas on the CPU (text in the studio's own bitmap font) and drawn as one blended texture; nothing is
-// painted or uploaded while the content stays the same. Leaves the GL state as it found it.
+// presented (so it is never part of an exported or compared frame): the status line along the
+// bottom (always), the timeline under it (T), what fails across the top, the G prompt, a notice,
+// the help (F1). The content is painted into a canvas on the CPU (text in the studio's own bitmap
+// font) and drawn as a blended texture, over the rows it covers only. While the show plays only
+// the place changes: then only the bottom band (status line and timeline) is painted and
+// uploaded again. Nothing is painted or uploaded while the content stays the same. Leaves the GL
+// state as it found it.
 class StudioOverlay {
 public:
     StudioOverlay();
@@ -58,20 +30,32 @@ public:
     // Where the strip is for the window size of the last draw (or the frame's size).
     const TimelineStrip& strip() const { return timeline; }
     const OverlayCanvas& canvas() const { return picture; }
-    bool shows(const OverlayContent& content) const;
+    const StatusLine& statusLine() const { return status; }
+    // The top of the bottom band (status line and timeline) as last painted: the picture above
+    // it is covered only by messages, the prompt, a notice or the help.
+    int bottomBandTop() const { return bandTop; }
 
 private:
-    void paint(const OverlayContent& content, const TimelineMarks& marks);
-    void paintTimeline(const OverlayContent& content, const TimelineMarks& marks);
-    void paintErrors(const OverlayContent& content);
-    void paintPrompt(const OverlayContent& content);
-    void paintNotice(const std::string& notice);
-    void upload();
+    // Paints everything afresh.
+    void paintAll(const OverlayContent& content, const TimelineMarks& marks);
+    // Paints only the bottom band again (its top may move); false, with nothing painted, when
+    // what is above it reaches into it.
+    bool paintBottomBand(const OverlayContent& content, const TimelineMarks& marks);
+    // Paints the status line and the timeline under it; returns the band's top.
+    int paintBand(const OverlayContent& content, const TimelineMarks& marks);
+    int paintPrompt(const OverlayContent& content);
+    int paintNotice(const std::string& notice);
+    void upload(int firstRow, int endRow);
+    void drawRows(int firstRow, int endRow, int windowHeight);
 
     OverlayCanvas picture;
     TimelineStrip timeline;
+    StatusLine status;
+    MessagePanel messages;
     OverlayContent painted;
     bool paintedOnce = false;
+    int bandTop = frameHeight;    // the bottom band's top row
+    int upperBottom = 0;          // the end of the rows painted above the band
     int textureWidth = 0;
     int textureHeight = 0;
     GLuint texture = 0;

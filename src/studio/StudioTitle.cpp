@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-
 const char* sceneName(Scene scene)
 {
     switch (scene) {
@@ -21,8 +19,6 @@ const char* sceneName(Scene scene)
     }
     return "end";
 }
-
-}  // namespace
 
 std::string studioTitle(const StudioStatus& status)
 {
@@ -42,7 +38,7 @@ std::string studioTitle(const StudioStatus& status)
     // Paused, nothing is drawn at a rate worth telling.
     if (status.paused)
         title += " | paused";
-    else
+    else if (status.framesPerSecond >= 0)
         title += " | " + std::to_string(status.framesPerSecond) + " fps";
     if (status.looping)
         title += " | loop";

@@ -1,6 +1,7 @@
 #include "studio/TimelineStrip.h"
 
 #include "studio/FrameTimeline.h"
+#include "studio/OverlayContent.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -76,4 +77,91 @@ int TimelineStrip::xOf(int frame) const
 {
     const long columns = std::max(right - left - 1, 1);
     return left + static_cast<int>((2L * clampToShow(frame) * columns + lastFrame) / (2L * lastFrame));
+}
+
+namespace {
+
+using Color = OverlayCanvas::Color;
+
+constexpr Color backing{0, 0, 0, 215};
+constexpr Color textColor{235, 235, 235, 255};
+constexpr Color sceneColors[3] = {{60, 90, 170, 230}, {50, 140, 80, 230}, {180, 110, 40, 230}};
+constexpr Color rowTick{255, 255, 255, 110};
+constexpr Color laneColors[4] = {{255, 255, 255, 255}, {255, 220, 80, 255}, {90, 220, 255, 255}, {255, 90, 200, 255}};
+constexpr const char* laneNames[4] = {"kick", "snare", "crash", "section"};
+constexpr const char* legendHeading = "lanes:";
+constexpr Color dimText{165, 165, 165, 255};
+constexpr Color loopShade{255, 255, 255, 60};
+constexpr Color loopEdge{255, 255, 255, 230};
+constexpr Color playhead{255, 60, 50, 255};
+constexpr int nameGap = MonoFont::advance;
+
+Color faint(Color color)
+{
+    return {color.r, color.g, color.b, 38};
+}
+
+int legendWidth()
+{
+    int width = OverlayCanvas::textWidth(legendHeading) + nameGap;
+    for (const char* name : laneNames)
+        width += OverlayCanvas::textWidth(name) + nameGap;
+    return width - nameGap;
+}
+
+}  // namespace
+
+void TimelineStrip::paint(OverlayCanvas& canvas, const ShowPlace& place, const TimelineMarks& marks) const
+{
+    const int width = canvas.width();
+    canvas.fillRect(0, top, width, bottom - top, backing);
+    // The lanes: a faint track each, the hits on it.
+    for (int lane = 0; lane < 4; ++lane)
+        canvas.fillRect(left, laneTop(static_cast<TimelineMarks::Lane>(lane)), right - left, laneHeight,
+                        faint(laneColors[lane]));
+    for (const TimelineMarks::Hit& hit : marks.hits)
+        canvas.fillRect(xOf(hit.frame), laneTop(hit.lane), 1, laneHeight, laneColors[static_cast<int>(hit.lane)]);
+    // Scenes: a band each, with its name.
+    const int bandTop = top + 4 + 4 * laneStep + 2;
+    const int bandHeight = MonoFont::lineHeight;
+    for (int scene = 0; scene < 3; ++scene) {
+        const int x0 = xOf(sceneFirstFrame(static_cast<Scene>(scene)));
+        const int x1 = xOf(sceneLastFrame(static_cast<Scene>(scene))) + 1;
+        canvas.fillRect(x0, bandTop, x1 - x0 - 1, bandHeight, sceneColors[scene]);
+        static const char* names[3] = {"1 metaballs", "2 Life", "3 torus"};
+        canvas.drawText(x0 + 4, bandTop, names[scene], textColor, x1 - 2);
+    }
+    // Song rows: ticks under the bands, longer every fourth row.
+    for (std::size_t row = 0; row < marks.rowFrames.size(); ++row) {
+        const int frame = marks.rowFrames[row];
+        if (frame > lastFrame)
+            break;
+        canvas.fillRect(xOf(frame), bandTop + bandHeight + 1, 1, row % 4 == 0 ? 8 : 4, rowTick);
+    }
+    // The bottom line: the loop's frames under its start, the lanes' legend at the right.
+    const int labelTop = bandTop + bandHeight + 12;
+    int legendX = width - margin - legendWidth();
+    if (place.looping) {
+        const int x0 = xOf(place.loopFirst);
+        const int x1 = xOf(place.loopLast) + 1;
+        // Shaded down to the bottom line, whose text stays clear.
+        const int shadeHeight = labelTop - 2 - (top + 2);
+        canvas.fillRect(x0, top + 2, x1 - x0, shadeHeight, loopShade);
+        canvas.fillRect(x0, top + 2, 2, shadeHeight, loopEdge);
+        canvas.fillRect(x1 - 2, top + 2, 2, shadeHeight, loopEdge);
+        char range[48];
+        std::snprintf(range, sizeof range, "loop %d-%d", place.loopFirst, place.loopLast);
+        const int labelWidth = OverlayCanvas::textWidth(range);
+        const int rightmost = legendX - 2 * nameGap - labelWidth;
+        if (rightmost < 4)
+            legendX = width;  // no room for both: the loop's frames matter more
+        const int labelX = std::clamp(x0, 4, std::max(4, legendX < width ? rightmost : width - 4 - labelWidth));
+        canvas.drawText(labelX, labelTop, range, textColor);
+    }
+    if (legendX < width)
+        legendX = canvas.drawText(legendX, labelTop, legendHeading, dimText) + nameGap;
+    for (int lane = 0; lane < 4 && legendX < width; ++lane)
+        legendX = canvas.drawText(legendX, labelTop, laneNames[lane], laneColors[lane]) + nameGap;
+    const int x = xOf(place.frame);
+    canvas.fillRect(x - 1, top, 3, bottom - top, playhead);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "show/ShowNumbers.h"
+#include "studio/OverlayCanvas.h"
 
 #include <string>
 #include <vector>
@@ -23,13 +24,19 @@ struct TimelineMarks {
 // without a readable table gives none.
 std::vector<TimelineMarks::Hit> readSyncHits(const std::string& lifeShaderPath);
 
+struct ShowPlace;
+
 // The strip along the bottom of the studio's window that shows the whole show, and the mapping
 // between its pixels and frames. Coordinates are window pixels with y down, as the mouse gives
-// them.
+// them. From the top: the sync table's lanes (kick, snare, crash, section start; named by the
+// legend at the bottom right), the scenes as bands, the song's rows as ticks, and a line for the
+// loop's frames and the legend; the loop range shaded, the playhead red.
 class TimelineStrip {
 public:
-    static constexpr int height = 70;
+    static constexpr int height = 88;
     static constexpr int margin = 12;
+    static constexpr int laneHeight = 6;
+    static constexpr int laneStep = laneHeight + 2;
 
     void layout(int windowWidth, int windowHeight);
 
@@ -38,6 +45,11 @@ public:
     int frameAt(int x) const;
     // The pixel column that shows `frame` (several frames share a column in a narrow window).
     int xOf(int frame) const;
+    // The top of lane `lane` (its hits are laneHeight pixels tall).
+    int laneTop(TimelineMarks::Lane lane) const { return top + 4 + static_cast<int>(lane) * laneStep; }
+
+    // Paints the strip as laid out last.
+    void paint(OverlayCanvas& canvas, const ShowPlace& place, const TimelineMarks& marks) const;
 
     int left = margin;
     int right = frameWidth - margin;  // exclusive

@@ -33,8 +33,8 @@ protected:
 };
 
 // How many pixels of the window's picture at `width` x `height` differ from the frame scaled into
-// it (nearest pixel, centred).
-long differingFromScaledFrame(const Picture& shown, const Picture& frame, int width, int height)
+// it (nearest pixel, centred), above row `overlayTop` (where the status line starts).
+long differingFromScaledFrame(const Picture& shown, const Picture& frame, int width, int height, int overlayTop)
 {
     const FramePresenter::Area area = FramePresenter::fittedArea(width, height);
     long differing = 0;
@@ -45,6 +45,8 @@ long differingFromScaledFrame(const Picture& shown, const Picture& frame, int wi
             const int sourceX = (2 * x + 1) * frameWidth / (2 * area.width);
             const int sourceY = frameHeight - 1 - (2 * (area.height - 1 - y) + 1) * frameHeight / (2 * area.height);
             const std::size_t windowRow = static_cast<std::size_t>(height - area.y - area.height + y);
+            if (static_cast<int>(windowRow) >= overlayTop)
+                continue;
             const std::uint8_t* got = &shown[(windowRow * width + area.x + x) * 4];
             const std::uint8_t* want = &frame[(static_cast<std::size_t>(sourceY) * frameWidth + sourceX) * 4];
             differing += std::equal(got, got + 3, want) ? 0 : 1;
@@ -74,7 +76,8 @@ TEST_F(StudioFaultsTest, AResizedWindowShowsTheWholeFrameScaled)
             studio.runOnce();
             studio.composeCurrentFrame();
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-            differing = differingFromScaledFrame(FrameReader(width, height).readUpright(), frame, width, height);
+            differing = differingFromScaledFrame(FrameReader(width, height).readUpright(), frame, width, height,
+                                                 studio.studioOverlay().bottomBandTop());
             if (turn >= 4 && differing < allowed)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -285,7 +285,8 @@ TEST_F(StudioTimelineTest, AOneFrameLoopAtTheSceneBoundaryShowsItsFrameEachTime)
     }
 }
 
-// The strip is drawn over the picture's bottom, the rest of the picture is left alone.
+// The strip is drawn over the picture's bottom, with the status line on it; the rest of the
+// picture is left alone.
 TEST_F(StudioTimelineTest, TheStripIsDrawnOverTheBottomOfThePicture)
 {
     Studio studio(pausedAt(1200), testClock());
@@ -297,7 +298,9 @@ TEST_F(StudioTimelineTest, TheStripIsDrawnOverTheBottomOfThePicture)
     const Picture shown = FrameReader(frameWidth, frameHeight).readUpright();
     const TimelineStrip& strip = studio.studioOverlay().strip();
     const auto rowBytes = static_cast<std::ptrdiff_t>(frameWidth * 4);
-    EXPECT_TRUE(std::equal(frame.begin(), frame.begin() + strip.top * rowBytes, shown.begin()));
+    const int bandTop = studio.studioOverlay().bottomBandTop();
+    EXPECT_GT(bandTop, strip.top - 3 * MonoFont::lineHeight);
+    EXPECT_TRUE(std::equal(frame.begin(), frame.begin() + bandTop * rowBytes, shown.begin()));
     const std::size_t playhead = (static_cast<std::size_t>(strip.top + 5) * frameWidth + strip.xOf(1200)) * 4;
     EXPECT_EQ(Picture(shown.begin() + playhead, shown.begin() + playhead + 3), (Picture{255, 60, 50}));
 }

@@ -1,3 +1,4 @@
+#include "studio/FrameRateMeter.h"
 #include "studio/StudioTitle.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,34 @@ TEST(StudioTitleTest, SaysWhereTheStudioStandsAndWhatFails)
     shortSong.songWarnings = 1;
     EXPECT_EQ(studioTitle(shortSong), "Morvanta studio | frame 2000 | 40.00 s | scene clock 50.000 | row - of 30 | "
                                       "scene 3 torus | 50 fps | song: 1 warning");
+}
+
+// Just after play resumes, no rate is told until a whole second has been played: a second that
+// was mostly paused would read a few frames per second.
+TEST(StudioTitleTest, TheFrameRateCountsOnlyFramesPlayed)
+{
+    FrameRateMeter meter;
+    std::int64_t wall = 5000000;
+    EXPECT_EQ(meter.perSecond(wall), -1);
+    for (int frame = 0; frame < 100; ++frame, wall += 20000)
+        meter.frameShown(wall);
+    EXPECT_EQ(meter.perSecond(wall), 50);
+    // Paused for 0.9 s (the studio restarts the meter while paused), then playing again.
+    for (int turn = 0; turn < 9; ++turn, wall += 100000)
+        meter.restart();
+    for (int frame = 0; frame < 25; ++frame, wall += 20000)
+        meter.frameShown(wall);
+    EXPECT_EQ(meter.perSecond(wall), -1);
+    for (int frame = 0; frame < 26; ++frame, wall += 20000)
+        meter.frameShown(wall);
+    EXPECT_EQ(meter.perSecond(wall), 50);
+
+    StudioStatus resumed;
+    resumed.frame = 801;
+    resumed.songRow = 16;
+    resumed.songRows = 48;
+    EXPECT_EQ(studioTitle(resumed), "Morvanta studio | frame 801 | 16.02 s | scene clock 20.025 | row 16 of 48 | "
+                                    "scene 2 Life");
 }
 
 }  // namespace
