@@ -44,6 +44,7 @@ struct OverlayContent {
     // of the reader's warnings about the song that plays, for the status line.
     std::vector<std::string> failingFiles;
     int songWarnings = 0;
+    std::string snapping = "rows";  // what loop marks and scrubs snap to: rows, ticks or off
     // The frame or time being typed after G; shown while typing.
     bool promptShown = false;
     std::string prompt;

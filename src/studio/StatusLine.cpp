@@ -68,6 +68,8 @@ void StatusLine::compose(const OverlayContent& content)
     } else {
         add("loop off", dim);
     }
+    std::snprintf(snapText, sizeof snapText, "snap %s", content.snapping.c_str());
+    add(snapText, dim);
     if (!place.paused && place.framesPerSecond >= 0) {
         std::snprintf(rateText, sizeof rateText, "%d fps", place.framesPerSecond);
         add(rateText, dim);

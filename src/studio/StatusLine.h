@@ -57,6 +57,7 @@ private:
     char rowText[32] = {};
     char loopText[48] = {};
     char rateText[24] = {};
+    char snapText[24] = {};
     char warningsText[40] = {};
     char moreFilesText[32] = {};
 };

@@ -361,6 +361,7 @@ const OverlayContent& Studio::overlayContent()
     place.loopRangeSet = transport.hasLoopRange();
     place.loopFirst = transport.loopRange().first;
     place.loopLast = transport.loopRange().last;
+    content.snapping = transport.snapping().modeName();
     content.marksVersion = marksVersion;
     content.promptShown = input.typing();
     if (input.typing())

@@ -38,7 +38,7 @@ TEST(StatusLineTest, SaysWhereTheShowIsAndWhatFails)
         line.compose(content);
         return line.text();
     };
-    EXPECT_EQ(shown(), "PAUSED  frame 1234  24.68 s  row 25 tick 3  scene 2 Life  loop off  F1 help");
+    EXPECT_EQ(shown(), "PAUSED  frame 1234  24.68 s  row 25 tick 3  scene 2 Life  loop off  snap rows  F1 help");
 
     content.place.paused = false;
     content.place.framesPerSecond = 50;
@@ -48,7 +48,8 @@ TEST(StatusLineTest, SaysWhereTheShowIsAndWhatFails)
     content.failingFiles = {"src/FS_Life.glsl", "res/korvane.pat"};
     content.songWarnings = 2;
     content.helpShown = true;
-    EXPECT_EQ(shown(), "PLAYING  frame 1234  24.68 s  row 25 tick 3  scene 2 Life  LOOP 801-1600  50 fps  FAILING  "
+    content.snapping = "off";
+    EXPECT_EQ(shown(), "PLAYING  frame 1234  24.68 s  row 25 tick 3  scene 2 Life  LOOP 801-1600  snap off  50 fps  FAILING  "
                        "src/FS_Life.glsl  res/korvane.pat  song: 2 warnings  F1 closes help");
 
     content = OverlayContent{};
