@@ -48,13 +48,19 @@ def main():
         sys.exit("whole-show: no X display (run it under xvfb-run, see --help)")
     with tempfile.TemporaryDirectory() as folder:
         clock_file = pathlib.Path(folder) / "swaps"
-        env = dict(os.environ, LD_PRELOAD=str(pathlib.Path(args.preload).resolve()), SWAP_CLOCK_FILE=str(clock_file))
+        play_file = pathlib.Path(folder) / "plays"
+        env = dict(os.environ, LD_PRELOAD=str(pathlib.Path(args.preload).resolve()), SWAP_CLOCK_FILE=str(clock_file),
+                   SWAP_CLOCK_PLAY_FILE=str(play_file))
         if args.trace_frame is not None:
             env["SWAP_CLOCK_TRACE_FRAME"] = str(args.trace_frame)
         env.setdefault("ALSOFT_DRIVERS", "null")
         subprocess.run([args.program], env=env, stdout=subprocess.DEVNULL, check=True)
         usage = resource.getrusage(resource.RUSAGE_CHILDREN)
         swaps = [[float(value) for value in line.split()] for line in clock_file.read_text().splitlines()]
+        plays = play_file.read_text().split() if play_file.exists() else []
+    # The black swap of start-up, before the music, is no frame of the show.
+    if plays:
+        swaps = [swap for swap in swaps if swap[0] >= float(plays[0])]
 
     print("%d frames in %.1f s; CPU time of the demo: %.1f s user + %.1f s system = %.1f s"
           % (len(swaps), swaps[-1][0] - swaps[0][0], usage.ru_utime, usage.ru_stime, usage.ru_utime + usage.ru_stime))

@@ -2,7 +2,8 @@
 """Reads the logs of swap-clock.so (bench/frame-clock/SwapClock.cpp) and says how late every
 frame was shown against its time in the music: frame n is due n / 50 s after the music started
 (the first alSourcePlay; without one, the first swap). A frame's lag is the end of its buffer
-swap minus its due time.
+swap minus its due time. Swaps that end before the music starts are the demo's black start-up
+swap, not frames of the show: they are counted apart (a show of 2401 frames is whole).
 
     frame_lag.py SWAPS [PLAYS]    (SWAP_CLOCK_FILE and SWAP_CLOCK_PLAY_FILE of the run)
 
@@ -22,6 +23,8 @@ def main(swap_path, play_path=None):
     # A swap line: its end, CPU time, two allocation counts, its beginning; a play line: both ends.
     swaps = [(columns[4], columns[0]) for columns in read_columns(swap_path)]
     plays = read_columns(play_path) if play_path else []
+    before_music = [swap for swap in swaps if plays and swap[1] < plays[0][0]]
+    swaps = swaps[len(before_music):]
     if not swaps:
         sys.exit('no frames in ' + swap_path)
     start = plays[0][0] if plays else swaps[0][0]
@@ -30,7 +33,8 @@ def main(swap_path, play_path=None):
     early = [due[n] - begin for n, (begin, _) in enumerate(swaps) if begin < due[n]]
     worst = max(range(len(lags)), key=lambda n: lags[n])
     ordered = sorted(lags)
-    print(f'frames shown: {len(swaps)}; music start: {"alSourcePlay" if plays else "the first swap"}')
+    print(f'frames shown: {len(swaps)}; music start: {"alSourcePlay" if plays else "the first swap"}; '
+          f'swaps before the music: {len(before_music)}')
     print(f'worst lag: {lags[worst] * 1000:.1f} ms at frame {worst}')
     print(f'first frame: {lags[0] * 1000:.1f} ms; last frame: {lags[-1] * 1000:.1f} ms')
     print('lag, median / 99th percentile: %.1f / %.1f ms' %

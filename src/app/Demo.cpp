@@ -141,8 +141,10 @@ int runDemo(const DemoOptions& options)
         trace("audio stream");
         // The software rasterizer compiles a shader at its first draw: every pass is drawn once
         // out of sight while the song is still being rendered, so that no frame stalls on it,
-        // the first included, which is shown right after the music starts.
+        // the first included, which is shown right after the music starts. The first buffer
+        // swap's set-up is paid then too, with a black picture.
         show.prepareScenes();
+        demoWindow.swapInBlack();
         trace("scenes prepared");
         loadSoundtrack(soundtrack, *synthesizer);
         trace("song");

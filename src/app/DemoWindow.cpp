@@ -69,4 +69,16 @@ void DemoWindow::swapBuffers()
     window.display();
 }
 
+void DemoWindow::swapInBlack()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLfloat clearColour[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+    window.display();
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
+}
+
 DemoWindow::~DemoWindow() = default;

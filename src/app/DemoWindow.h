@@ -35,6 +35,11 @@ public:
     void finishFrame();
     // ... and the buffer swap alone, which then shows the frame at once.
     void swapBuffers();
+    // Swaps in a black picture, as black as the window already is. The first buffer swap costs
+    // the window system a one-time set-up (about 10 ms with the software rasterizer); done
+    // during start-up, it is not paid by the first frame of the show. Leaves the frames'
+    // framebuffer bound.
+    void swapInBlack();
 
 private:
     // Made before the window: the window library aborts the process when there is no display.

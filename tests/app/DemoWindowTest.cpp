@@ -3,6 +3,8 @@
 // then show its far side through its near side, or the shaders would not compile on drivers
 // that give old contexts by default.
 #include "app/DemoWindow.h"
+#include "gl/ScreenFramebuffer.h"
+#include "support/ScreenGrab.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -46,6 +48,50 @@ TEST(DemoWindowTest, ContextHasA24BitDepthBufferAndIsOpenGL33CoreOrNewer)
     float depth = -1.0f;
     glReadPixels(640, 360, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
     EXPECT_FLOAT_EQ(depth, 0.25f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The swap made during start-up, before the music, shows black however the frames' framebuffer
+// was left by the passes drawn out of sight, and leaves the state the first frame starts from.
+TEST(DemoWindowTest, TheStartUpSwapShowsBlackAndLeavesTheFramesStateAsItWas)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    DemoWindow demoWindow(0);
+    // Red: neither the black looked for nor the X server's own background.
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.25f, 0.5f, 0.75f, 0.5f);
+
+    demoWindow.swapInBlack();
+    glFinish();
+
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), screenFramebuffer());
+    GLfloat clearColour[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    EXPECT_FLOAT_EQ(clearColour[0], 0.25f);
+    EXPECT_FLOAT_EQ(clearColour[1], 0.5f);
+    EXPECT_FLOAT_EQ(clearColour[2], 0.75f);
+    EXPECT_FLOAT_EQ(clearColour[3], 0.5f);
+    // The window is shown, and the swap reaches the screen, a moment later: until then the
+    // screen shows the server's background.
+    const sf::Vector2u size = demoWindow.window.getSize();
+    const int middleX = static_cast<int>(size.x) / 2;
+    const int middleY = static_cast<int>(size.y) / 2;
+    ScreenGrab grab;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        grab = grabScreen(std::getenv("DISPLAY"));
+    } while (!grab.pixels.empty() && grab.at(middleX, middleY) != 0x000000 && grab.at(middleX, middleY) != 0xff0000 &&
+             std::chrono::steady_clock::now() < giveUp);
+    // A black window painted at its opening may come first: look once more, after the swap.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    grab = grabScreen(std::getenv("DISPLAY"));
+    ASSERT_FALSE(grab.pixels.empty());
+    EXPECT_TRUE(grab.blackIn(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)))
+        << "the middle shows " << std::hex << grab.at(middleX, middleY);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
