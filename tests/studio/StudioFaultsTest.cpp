@@ -22,11 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using Picture = std::vector<std::uint8_t>;
 
-const char* magentaPixelizer = R"(#version 330 core
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
-)";
-
 class StudioFaultsTest : public StudioWorkspace {
 protected:
     static bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

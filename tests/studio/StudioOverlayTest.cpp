@@ -15,11 +15,6 @@ namespace {
 
 using Picture = std::vector<std::uint8_t>;
 
-// Magenta wherever the pixelizer draws: at frame 780 that is the whole window.
-const char* magentaPixelizer = R"(#version 330 core
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
-)";
 constexpr int brightFrame = 780;
 // How much of the picture may show through: the status line and the timeline are shaded, the
 // error panel and the help opaque.

@@ -20,11 +20,18 @@ namespace {
 
 using Picture = std::vector<std::uint8_t>;
 
-// A pixelizer that ignores its picture: the whole window magenta.
-const char* magentaPixelizer = R"(#version 330 core
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
-)";
+// The Life shader with its rare births made far more frequent, another rule for the automaton;
+// empty when the constant is not where it was.
+std::string lifeShaderWithMoreBirths(const std::string& original)
+{
+    const std::string rule = "const uint NOISE_BIRTHS = 45u;";
+    const std::size_t at = original.find(rule);
+    if (at == std::string::npos)
+        return {};
+    std::string edited = original;
+    edited.replace(at, rule.size(), "const uint NOISE_BIRTHS = 400u;");
+    return edited;
+}
 
 // Metaballs replaced by diagonal stripes: another first generation for the automaton.
 const char* stripedMetaballs = R"(#version 330 core
@@ -134,11 +141,8 @@ TEST_F(StudioReloadTest, AMetaballsEditDropsTheAutomatonsSavedGenerations)
 TEST_F(StudioReloadTest, GenerationsAreSavedAgainAfterAnEditThatDropsThem)
 {
     const std::string original = readFile(files.path / "src/FS_Life.glsl");
-    const std::string rule = "const uint NOISE_BIRTHS = 45u;";
-    const std::size_t at = original.find(rule);
-    ASSERT_NE(at, std::string::npos) << "the Life shader's rare-birth constant moved";
-    std::string edited = original;
-    edited.replace(at, rule.size(), "const uint NOISE_BIRTHS = 400u;");
+    const std::string edited = lifeShaderWithMoreBirths(original);
+    ASSERT_FALSE(edited.empty()) << "the Life shader's rare-birth constant moved";
     const std::vector<int> seeksBack = {1000, 1900, 1300, 2200, 1650};
     const long mostPerSeek = FramePlayer::snapshotInterval - 1;
 
@@ -249,11 +253,8 @@ TEST_F(StudioReloadTest, AShaderThatCompilesButDoesNotLinkIsAFailure)
 TEST_F(StudioReloadTest, ALifeRuleEditDropsTheSavedGenerations)
 {
     const std::string original = readFile(files.path / "src/FS_Life.glsl");
-    const std::string rule = "const uint NOISE_BIRTHS = 45u;";
-    const std::size_t at = original.find(rule);
-    ASSERT_NE(at, std::string::npos) << "the Life shader's rare-birth constant moved";
-    std::string edited = original;
-    edited.replace(at, rule.size(), "const uint NOISE_BIRTHS = 400u;");
+    const std::string edited = lifeShaderWithMoreBirths(original);
+    ASSERT_FALSE(edited.empty()) << "the Life shader's rare-birth constant moved";
 
     Picture afterEdit;
     {

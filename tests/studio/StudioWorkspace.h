@@ -14,6 +14,13 @@
 #include <string>
 #include <thread>
 
+// A pixelizer that ignores its picture: the whole window magenta, wherever the pixelizer draws
+// (at frame 780 that is the whole window).
+inline constexpr const char* magentaPixelizer = R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
+)";
+
 // A studio test's working folder: a copy of the show's shader and song files, which the test
 // edits, as the working directory; and a wall clock the test moves by hand, so that settling
 // times pass without waiting.
