@@ -24,8 +24,9 @@ cmake --build "$build" -j"$jobs"
 cd "$build"
 export ALSOFT_DRIVERS=null
 # -noreset: the X server must not reset between two test programs, or the next one's connection
-# may be refused while it does. Tests run two at a time; those that play the show in real time
-# run alone (RUN_SERIAL, see tests/TestSchedule.cmake.in), since sharing the CPU would make them
-# late.
+# may be refused while it does. Two tests that keep a core busy run at a time (the resource
+# "busy" of tests/test-resources.json), and beside them one that mostly waits for the clock, such
+# as a run of the show at its own speed; those that judge against the clock run alone (RUN_SERIAL).
+# See tests/TestSchedule.cmake.in.
 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp -noreset" \
-  ctest --output-on-failure -j2 ${CTEST_ARGS:-}
+  ctest --output-on-failure -j3 --resource-spec-file "$root/tests/test-resources.json" ${CTEST_ARGS:-}

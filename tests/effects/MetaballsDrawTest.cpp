@@ -229,22 +229,21 @@ TEST_F(MetaballsDrawTest, TheBallsStayInsideTheFrame)
     std::mt19937 engine(53236);
     Metaballs balls(engine, "src/VS_Metaballs.glsl", "src/FS_Metaballs.glsl");
     RenderTarget target(1280, 720);
-    std::vector<std::pair<int, int>> border;
-    for (int x = 0; x < 1280; ++x)
-        border.insert(border.end(), {{x, 0}, {x, 719}});
-    for (int y = 1; y < 719; ++y)
-        border.insert(border.end(), {{0, y}, {1279, y}});
+    // The border's four strips: the bottom and top rows, the left and right columns.
+    const struct {
+        int x, y, width, height;
+    } strips[] = {{0, 0, 1280, 1}, {0, 719, 1280, 1}, {0, 0, 1, 720}, {1279, 0, 1, 720}};
     for (int step = 0; step < 80; ++step) {
         const float time = 0.25f * static_cast<float>(step);
         target.bind();
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         balls.draw(time, wideAspect, quad.quadBuffer);
-        const auto texels = readTexture(target.texture, 1280, 720);
         int ballTexels = 0;
-        for (const auto& [x, y] : border) {
-            const float* texel = &texels[(static_cast<size_t>(y) * 1280 + x) * 4];
-            ballTexels += texel[3] != 0.0f && texel[0] > -0.5f;
+        for (const auto& strip : strips) {
+            const auto texels = readPixels(strip.x, strip.y, strip.width, strip.height);
+            for (std::size_t i = 0; i < texels.size(); i += 4)
+                ballTexels += texels[i + 3] != 0.0f && texels[i] > -0.5f;
         }
         EXPECT_EQ(ballTexels, 0) << "time " << time;
     }
