@@ -6,10 +6,13 @@
 # two beside a build and a busy loop).
 # Every other Windows test keeps a core busy (tests/TestSchedule.cmake.in); the show waits for the
 # music's clock most of its time, so it takes no share of the cores.
+# The Windows tests take turns on the Wine prefix, after the zip is made: a chain of about two
+# minutes, which starts first (the zip's cost in tests/windows/CMakeLists.txt) and runs beside the
+# rest. The shorter ones come before the show, which holds the prefix for a minute.
 foreach(test IN LISTS test_windows_TESTS)
   if(NOT test STREQUAL "WindowsDemo.PlaysTheWholeShowWithTheSoundtrackSampleForSample")
-    set_tests_properties("${test}" PROPERTIES RESOURCE_GROUPS busy:1)
+    set_tests_properties("${test}" PROPERTIES RESOURCE_GROUPS busy:1 COST 40)
   endif()
 endforeach()
 set_tests_properties("WindowsDemo.PlaysTheWholeShowWithTheSoundtrackSampleForSample" PROPERTIES
-  LABELS "windows;real-time-show" COST 55)
+  LABELS "windows;real-time-show" COST 30)
