@@ -1,5 +1,6 @@
 #include "studio/HelpPanel.h"
 
+#include "studio/OverlayPalette.h"
 #include "studio/StudioHelp.h"
 
 #include <algorithm>
@@ -12,11 +13,11 @@ namespace {
 using Color = OverlayCanvas::Color;
 
 constexpr Color backing{12, 14, 20, 255};
-constexpr Color frameColor{110, 210, 255, 255};
-constexpr Color titleColor{255, 215, 70, 255};
-constexpr Color keyColor{110, 210, 255, 255};
-constexpr Color actionColor{235, 235, 235, 255};
-constexpr Color dim{165, 165, 165, 255};
+constexpr Color frameColor = overlayPalette::accent;
+constexpr Color titleColor = overlayPalette::highlight;
+constexpr Color keyColor = overlayPalette::accent;
+constexpr Color actionColor = overlayPalette::text;
+constexpr Color dim = overlayPalette::dimText;
 constexpr int margin = 12;   // between the window's edge and the panel
 constexpr int padding = 12;  // inside the panel
 constexpr int columnGap = 3 * MonoFont::advance;

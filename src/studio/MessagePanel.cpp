@@ -1,6 +1,7 @@
 #include "studio/MessagePanel.h"
 
 #include "studio/OverlayContent.h"
+#include "studio/OverlayPalette.h"
 #include "studio/ShaderDiagnostics.h"
 
 #include <algorithm>
@@ -12,10 +13,10 @@ using Color = OverlayCanvas::Color;
 
 constexpr Color backing{0, 0, 0, 255};
 constexpr Color heading{255, 110, 100, 255};
-constexpr Color message{235, 235, 235, 255};
+constexpr Color message = overlayPalette::text;
 constexpr Color source{150, 200, 255, 255};
 constexpr Color caret{255, 90, 80, 255};
-constexpr Color dim{165, 165, 165, 255};
+constexpr Color dim = overlayPalette::dimText;
 constexpr int margin = 8;
 constexpr const char* continuation = "    ";
 

@@ -3,6 +3,7 @@
 #include "show/ShowNumbers.h"
 #include "studio/FrameTimeline.h"
 #include "studio/OverlayContent.h"
+#include "studio/OverlayPalette.h"
 #include "studio/StudioTitle.h"
 
 #include <algorithm>
@@ -13,11 +14,11 @@ namespace {
 using Color = OverlayCanvas::Color;
 
 constexpr Color backing{0, 0, 0, 235};
-constexpr Color plain{235, 235, 235, 255};
-constexpr Color dim{165, 165, 165, 255};
+constexpr Color plain = overlayPalette::text;
+constexpr Color dim = overlayPalette::dimText;
 constexpr Color playing{120, 235, 120, 255};
-constexpr Color paused{255, 215, 70, 255};
-constexpr Color looping{110, 210, 255, 255};
+constexpr Color paused = overlayPalette::highlight;
+constexpr Color looping = overlayPalette::accent;
 constexpr Color failing{255, 110, 100, 255};
 constexpr Color warning{255, 175, 80, 255};
 constexpr int gap = 2 * MonoFont::advance;  // between parts

@@ -4,6 +4,7 @@
 #include "gl/ShaderObject.h"
 #include "studio/FrameTimeline.h"
 #include "studio/HelpPanel.h"
+#include "studio/OverlayPalette.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +15,7 @@ namespace {
 using Color = OverlayCanvas::Color;
 
 constexpr Color panel{0, 0, 0, 225};
-constexpr Color textColor{235, 235, 235, 255};
+constexpr Color textColor = overlayPalette::text;
 
 const char* vertexSource = R"(#version 330 core
 void main()

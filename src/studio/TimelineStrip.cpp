@@ -2,6 +2,7 @@
 
 #include "studio/FrameTimeline.h"
 #include "studio/OverlayContent.h"
+#include "studio/OverlayPalette.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -84,13 +85,13 @@ namespace {
 using Color = OverlayCanvas::Color;
 
 constexpr Color backing{0, 0, 0, 215};
-constexpr Color textColor{235, 235, 235, 255};
+constexpr Color textColor = overlayPalette::text;
 constexpr Color sceneColors[3] = {{60, 90, 170, 230}, {50, 140, 80, 230}, {180, 110, 40, 230}};
 constexpr Color rowTick{255, 255, 255, 110};
 constexpr Color laneColors[4] = {{255, 255, 255, 255}, {255, 220, 80, 255}, {90, 220, 255, 255}, {255, 90, 200, 255}};
 constexpr const char* laneNames[4] = {"kick", "snare", "crash", "section"};
 constexpr const char* legendHeading = "lanes:";
-constexpr Color dimText{165, 165, 165, 255};
+constexpr Color dimText = overlayPalette::dimText;
 constexpr Color loopShade{255, 255, 255, 60};
 constexpr Color loopEdge{255, 255, 255, 230};
 constexpr Color playhead{255, 60, 50, 255};
