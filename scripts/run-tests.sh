@@ -23,6 +23,11 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_BUILD_TEST
 cmake --build "$build" -j"$jobs"
 cd "$build"
 export ALSOFT_DRIVERS=null
+# The GL driver allocates and clears picture-sized buffers in every test program and every demo
+# the tests start; in 2 MB pages (glibc's malloc asks for transparent huge pages) they cost a
+# third of the page faults, and a GL test process about 40 % less time (measured: 440 -> 250 ms
+# of CPU). The sanitizer builds bring their own allocator, which ignores this.
+export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 # -noreset: the X server must not reset between two test programs, or the next one's connection
 # may be refused while it does. Two tests that keep a core busy run at a time (the resource
 # "busy" of tests/test-resources.json), and beside them one that mostly waits for the clock, such

@@ -10,9 +10,25 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// ctest reports a run as skipped by a line in its output. A run of several tests (one suite, see
+// TestSchedule.cmake.in) is skipped only when every test in it was: one skipped test beside a
+// failed or a passed one must leave the run failed or passed.
+class EverySkippedLine : public testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const testing::UnitTest& unit) override
+    {
+        if (unit.skipped_test_count() > 0 && unit.successful_test_count() == 0 && unit.failed_test_count() == 0)
+            std::printf("Every test of this run was skipped\n");
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new EverySkippedLine);
     if (std::getenv("DEMO_TEST_OWN_DISPLAY") != nullptr) {
         // Never destroyed: the window library and the GL driver still talk to the server while
         // the program exits. The server ends with this process (PrivateXServer.cpp).

@@ -56,13 +56,15 @@ std::string stopWine()
 
 // Now and then a program started right after the Wine server of the one before it ended never
 // gets going: all its threads wait on the server, which waits for nothing (seen once in some
-// tens of runs, with tulk-render.exe). Such a start is given up after four minutes, far beyond the
-// longest run (the whole show, 50-85 s), and made once more in a fresh server; a program that
-// hangs of its own accord hangs the second time too.
+// tens of runs, with tulk-render.exe). Such a start is given up after `giveUpSeconds`, far beyond
+// the run's own length (tulk-render.exe and demo-capture.exe take 5-15 s, the whole show 50-85 s),
+// and made once more in a fresh server; a program that hangs of its own accord hangs the second
+// time too. The limit is kept short where the run is, since every Windows test waits for it.
 ProgramRun runUnderWine(const fs::path& directory, const fs::path& program, const std::string& arguments,
-                        const std::string& environment)
+                        const std::string& environment, int giveUpSeconds)
 {
-    const std::string attempt = "timeout -k 5 240 env " + wineCommand(program, arguments, environment, false) +
+    const std::string attempt = "timeout -k 5 " + std::to_string(giveUpSeconds) + " env " +
+                                wineCommand(program, arguments, environment, false) +
                                 "; status=$?; " + stopWine() + "; ";
     return runInDirectory(directory, "{ " + attempt + "if [ $status -eq 124 ]; then " + attempt + "fi; exit $status; }");
 }

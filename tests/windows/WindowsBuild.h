@@ -30,9 +30,11 @@ std::string stopWine();
 
 // Runs `program` (a .exe) with `arguments` under Wine from `directory`, with `environment`
 // ("NAME=value" words) added; the demo's message box is turned off. Wine's own server is
-// stopped afterwards, so the next run starts clean.
+// stopped afterwards, so the next run starts clean. A start that has not ended after
+// `giveUpSeconds` is taken for one that never got going and made once more (WindowsBuild.cpp):
+// the default suits the tools and a start that fails; the whole show needs longer.
 ProgramRun runUnderWine(const std::filesystem::path& directory, const std::filesystem::path& program,
-                        const std::string& arguments, const std::string& environment = "");
+                        const std::string& arguments, const std::string& environment = "", int giveUpSeconds = 90);
 
 // The DLLs a Windows program or DLL imports, as x86_64-w64-mingw32-objdump -p names them.
 std::vector<std::string> importedDlls(const std::filesystem::path& binary);

@@ -22,7 +22,7 @@ TEST(WindowsDemo, PlaysTheWholeShowWithTheSoundtrackSampleForSample)
 
     const auto started = std::chrono::steady_clock::now();
     const ProgramRun run = runUnderWine(elsewhere, folder / "morvanta-2015.exe", "",
-                                        "ALSOFT_CONF='" + windowsPath(elsewhere / "alsoft.ini") + "'");
+                                        "ALSOFT_CONF='" + windowsPath(elsewhere / "alsoft.ini") + "'", 240);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const std::vector<std::int16_t>& song = demoSoundtrack();
