@@ -34,7 +34,7 @@ std::string stopWine();
 // `giveUpSeconds` is taken for one that never got going and made once more (WindowsBuild.cpp):
 // the default suits the tools and a start that fails; the whole show needs longer.
 ProgramRun runUnderWine(const std::filesystem::path& directory, const std::filesystem::path& program,
-                        const std::string& arguments, const std::string& environment = "", int giveUpSeconds = 90);
+                        const std::string& arguments, const std::string& environment = "", int giveUpSeconds = 60);
 
 // The DLLs a Windows program or DLL imports, as x86_64-w64-mingw32-objdump -p names them.
 std::vector<std::string> importedDlls(const std::filesystem::path& binary);
